@@ -1,0 +1,84 @@
+#include "clihost.h"
+
+#include <cstdio>
+
+#if defined(_WIN32)
+#include <io.h>
+#define isatty _isatty
+#define fileno _fileno
+#else
+#include <unistd.h>
+#endif
+
+namespace quendrix::cli {
+
+void printError(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
+CliHost::CliHost(IfExists ifExists) : ifExists_(ifExists), terminal_(isatty(fileno(stderr)) != 0) {}
+
+void CliHost::showProgress(ProgressWindow, const ProgressState &state)
+{
+    if (!terminal_)
+        return;
+    QString line = state.title + QLatin1String(": ") + state.text;
+    if (state.maximum > 0)
+        line += QStringLiteral(" (%1/%2)").arg(state.value).arg(state.maximum + 1);
+    const QByteArray bytes = "\r\033[K" + line.left(200).toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+    progressShown_ = true;
+}
+
+void CliHost::closeProgress(ProgressWindow)
+{
+    if (progressShown_) {
+        std::fputs("\r\033[K", stderr);
+        std::fflush(stderr);
+        progressShown_ = false;
+    }
+}
+
+void CliHost::alert(const QString &text)
+{
+    closeProgress(ProgressWindow::Building);
+    printError(text);
+    failed_ = true;
+}
+
+CollisionChoice CliHost::askCollision(const QString &message, const QString &)
+{
+    switch (ifExists_) {
+    case IfExists::Replace:
+        return CollisionChoice::Replace;
+    case IfExists::Skip:
+        return CollisionChoice::Cancel;
+    case IfExists::Error:
+        break;
+    }
+    closeProgress(ProgressWindow::Building);
+    printError(message);
+    failed_ = true;
+    return CollisionChoice::Cancel;
+}
+
+void CliHost::openOutputWindow(const OutputWindowData &data)
+{
+    lastScript_ = data.script;
+}
+
+void CliHost::fileExported(const QString &path)
+{
+    closeProgress(ProgressWindow::Building);
+    const QByteArray bytes = path.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+} // namespace quendrix::cli

@@ -1,0 +1,127 @@
+#include "blob.h"
+
+#include "marking.h"
+
+namespace quendrix {
+
+namespace {
+
+const char kDictionaryMarker[] = "NSDictionary";
+
+// Bytes 1 to p − 13 of `bytes`, where p is the 1-based position of the first "NSDictionary".
+QByteArray beforeDictionary(const QByteArray &bytes)
+{
+    const qsizetype p = bytes.indexOf(kDictionaryMarker);
+    return p > 12 ? bytes.left(p - 12) : QByteArray();
+}
+
+QString withBarsForLineBreaks(QByteArray bytes)
+{
+    bytes.replace('\r', '\n');
+    bytes.replace('\n', '|');
+    return QString::fromUtf8(bytes);
+}
+
+bool isLittleEndianArchive(const QByteArray &blob)
+{
+    return blob.size() >= 13 && blob.mid(2, 11) == "streamtyped";
+}
+
+quint32 readUnsigned(const QByteArray &bytes, qsizetype at, int width, bool littleEndian)
+{
+    quint32 v = 0;
+    for (int i = 0; i < width; ++i) {
+        const quint32 b = quint8(bytes[at + (littleEndian ? width - 1 - i : i)]);
+        v = (v << 8) | b;
+    }
+    return v;
+}
+
+const char16_t kMacRomanHigh[128] = {0x00C4, 0x00C5, 0x00C7, 0x00C9, 0x00D1, 0x00D6, 0x00DC, 0x00E1, 0x00E0, 0x00E2, 0x00E4, 0x00E3, 0x00E5, 0x00E7, 0x00E9, 0x00E8, 0x00EA, 0x00EB, 0x00ED, 0x00EC, 0x00EE, 0x00EF, 0x00F1, 0x00F3, 0x00F2, 0x00F4, 0x00F6, 0x00F5, 0x00FA, 0x00F9, 0x00FB, 0x00FC, 0x2020, 0x00B0, 0x00A2, 0x00A3, 0x00A7, 0x2022, 0x00B6, 0x00DF, 0x00AE, 0x00A9, 0x2122, 0x00B4, 0x00A8, 0x2260, 0x00C6, 0x00D8, 0x221E, 0x00B1, 0x2264, 0x2265, 0x00A5, 0x00B5, 0x2202, 0x2211, 0x220F, 0x03C0, 0x222B, 0x00AA, 0x00BA, 0x03A9, 0x00E6, 0x00F8, 0x00BF, 0x00A1, 0x00AC, 0x221A, 0x0192, 0x2248, 0x2206, 0x00AB, 0x00BB, 0x2026, 0x00A0, 0x00C0, 0x00C3, 0x00D5, 0x0152, 0x0153, 0x2013, 0x2014, 0x201C, 0x201D, 0x2018, 0x2019, 0x00F7, 0x25CA, 0x00FF, 0x0178, 0x2044, 0x20AC, 0x2039, 0x203A, 0xFB01, 0xFB02, 0x2021, 0x00B7, 0x201A, 0x201E, 0x2030, 0x00C2, 0x00CA, 0x00C1, 0x00CB, 0x00C8, 0x00CD, 0x00CE, 0x00CF, 0x00CC, 0x00D3, 0x00D4, 0xF8FF, 0x00D2, 0x00DA, 0x00DB, 0x00D9, 0x0131, 0x02C6, 0x02DC, 0x00AF, 0x02D8, 0x02D9, 0x02DA, 0x00B8, 0x02DD, 0x02DB, 0x02C7};
+
+} // namespace
+
+QString clipTextFixed(const QByteArray &blob)
+{
+    if (blob.size() <= 74)
+        return QString();
+    return withBarsForLineBreaks(beforeDictionary(blob.mid(74))).trimmed();
+}
+
+QString clipTextLengthPrefixed(const QByteArray &blob)
+{
+    const qsizetype plus = blob.indexOf('+');
+    const QByteArray s = plus >= 0 ? blob.mid(plus) : blob;
+    QByteArray text;
+    bool haveLength = false;
+    if (plus >= 0 && s.size() >= 2) {
+        const quint8 marker = quint8(s[1]);
+        const bool little = isLittleEndianArchive(blob);
+        qint64 length = -1;
+        qsizetype start = 0;
+        if (marker < 0x80) {
+            length = marker;
+            start = 2;
+        } else if (marker == 0x81 && s.size() >= 4) {
+            length = readUnsigned(s, 2, 2, little);
+            start = 4;
+        } else if (marker == 0x82 && s.size() >= 6) {
+            length = readUnsigned(s, 2, 4, little);
+            start = 6;
+        }
+        if (length >= 0 && start + length <= s.size()) {
+            text = s.mid(start, length);
+            haveLength = true;
+        }
+    }
+    if (!haveLength)
+        text = beforeDictionary(s.mid(2));
+    return CheckNonPrintableChr(withBarsForLineBreaks(text));
+}
+
+QString horizontalAlignment(const QByteArray &attributes)
+{
+    const qsizetype p = attributes.indexOf("CC@S");
+    const qsizetype at = (p >= 0 ? p + 1 : 0) + 4 - 1; // 1-based p + 4, as an index
+    const int c = at < attributes.size() ? quint8(attributes[at]) : -1;
+    if (c == 1)
+        return QStringLiteral("RIGHT");
+    if (c == 2)
+        return QStringLiteral("CENTER");
+    return QStringLiteral("LEFT");
+}
+
+QString fontName(const QByteArray &attributes)
+{
+    static const QByteArray marker = QByteArray("NSFont") + char(30);
+    const qsizetype p = attributes.indexOf(marker);
+    const QByteArray x = p >= 0 ? attributes.mid(p) : attributes;
+    const int n = x.size() >= 22 ? quint8(x[21]) : 0;
+    if (n - 2 <= 0)
+        return QString();
+    QByteArray name = x.mid(27, n - 2);
+    name.replace(char(0), QByteArray());
+    return fromMacRoman(name);
+}
+
+DecodedBlobs decodeClipBlobs(const char *textBase64, const char *attributesBase64)
+{
+    const QByteArray text = QByteArray::fromBase64(QByteArray::fromRawData(textBase64, qstrlen(textBase64)));
+    const QByteArray attributes =
+        QByteArray::fromBase64(QByteArray::fromRawData(attributesBase64, qstrlen(attributesBase64)));
+    return {clipTextFixed(text), clipTextLengthPrefixed(text), horizontalAlignment(attributes),
+            fontName(attributes)};
+}
+
+QString fromMacRoman(const QByteArray &bytes)
+{
+    QString s(bytes.size(), Qt::Uninitialized);
+    QChar *out = s.data();
+    for (const char ch : bytes) {
+        const quint8 b = quint8(ch);
+        *out++ = QChar(b < 0x80 ? char16_t(b) : kMacRomanHigh[b - 0x80]);
+    }
+    return s;
+}
+
+} // namespace quendrix

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace quendrix {
+
+// What one clip's two archived values give the model.
+struct DecodedBlobs {
+    QString clipText;    // the text at its fixed offset, trimmed, line breaks as "|"
+    QString clipTextAlt; // the length-prefixed text, line breaks as "|", control characters marked
+    QString horzAlign;   // "LEFT", "CENTER" or "RIGHT"
+    QString fontName;
+};
+
+// The first clip text of a decoded text archive (fixed start, end 12 bytes before "NSDictionary").
+QString clipTextFixed(const QByteArray &blob);
+// The second clip text: the length written after the first "+", in the archive's byte order,
+// or up to 12 bytes before "NSDictionary" when that length is missing or runs past the blob.
+QString clipTextLengthPrefixed(const QByteArray &blob);
+// The horizontal alignment from the byte after "CC@S" of a decoded attribute archive.
+QString horizontalAlignment(const QByteArray &attributes);
+// The font name behind the "NSFont" marker of a decoded attribute archive.
+QString fontName(const QByteArray &attributes);
+
+// Decodes the Base64 texts of a clip's text and attribute values.
+DecodedBlobs decodeClipBlobs(const char *textBase64, const char *attributesBase64);
+
+// Bytes as Mac Roman text, one character per byte.
+QString fromMacRoman(const QByteArray &bytes);
+
+} // namespace quendrix

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+namespace quendrix::platform {
+
+// The current user's short account name (true) or full name (false); empty when unknown.
+QString GetUserName(bool shortName);
+
+// Records the classic type and creator codes of `path` where the file system keeps them;
+// returns false when they could not be stored (nothing to do here counts as success).
+bool setTypeAndCreator(const QString &path, const char type[4], const char creator[4]);
+
+// The moment to stamp into a new script: SOURCE_DATE_EPOCH when set, otherwise now.
+QDateTime buildMoment();
+
+} // namespace quendrix::platform
