@@ -3,6 +3,7 @@
 #include "clihost.h"
 #include "engine.h"
 #include "i18n/texts.h"
+#include "i18n/translations.h"
 #include "output/stlfile.h"
 
 #include <QCommandLineParser>
@@ -11,9 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
 
 #include <cstdio>
 #include <optional>
@@ -138,14 +137,6 @@ int list(Engine &engine, const LoadResult &loaded, bool json)
 }
 
 
-void installTranslations(QCoreApplication &app)
-{
-    auto translator = std::make_unique<QTranslator>(&app);
-    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../share/quendrix/translations");
-    if (translator->load(QLocale(), QStringLiteral("quendrix"), QStringLiteral("_"), dir))
-        QCoreApplication::installTranslator(translator.release());
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -153,7 +144,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quendrix-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUENDRIX_VERSION));
-    installTranslations(app);
+    installTranslation(app);
 
     const QStringList args = QCoreApplication::arguments();
     if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {

@@ -93,6 +93,9 @@ public:
     void OpenStreamXOfEachTrackInNewWindow();
     ExportReport ExportStreamXOfEachTrackInNewWindow();
 
+    // What an output window shows for the last build (the window of File > New as well).
+    OutputWindowData outputWindowData() const;
+
     // The rows the popups got: one track row per change of track, the streams of a track,
     // the distinct languages and stream identifiers (prompts and separators not included).
     QStringList trackRows() const { return trackRows_; }
@@ -122,7 +125,6 @@ private:
     void ensureIndex() const;
     void progress(ProgressWindow w, bool force);
     void pause();
-    OutputWindowData outputWindowData() const;
 
     Host &host_;
     ClipModel m_;
