@@ -16,7 +16,9 @@ QByteArray stlFileBytes(const QString &script)
 FileResult saveStlFile(const QString &path, const QString &script)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that a short write (a full disk, a size limit) is seen here; the buffered
+    // path of QFileDevice lets it pass and would commit a truncated file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return {false, file.errorString()};
     const QByteArray bytes = stlFileBytes(script);
     if (file.write(bytes) != bytes.size()) {

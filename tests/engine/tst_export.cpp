@@ -1,0 +1,307 @@
+// Batch runs and the export of STL files: names, the on-disk form, collisions and failures.
+
+#include "engine.h"
+#include "modelbuilder.h"
+#include "output/stlfile.h"
+#include "recordinghost.h"
+
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace quendrix;
+using namespace quendrix::test;
+
+namespace {
+
+struct Setup {
+    Setup() : engine(host)
+    {
+        engine.setYieldInterval(0);
+        engine.setAccountName(QStringLiteral("alice"));
+        engine.model().myDiscName = QStringLiteral("Summer Trip");
+        engine.setExportFolder(dir.path());
+    }
+    void clip(const QString &track, const QString &stream, const QString &language, const QString &text = QStringLiteral("Hi"))
+    {
+        ClipValues c;
+        c.track = track;
+        c.stream = stream;
+        c.language = language;
+        c.text = text;
+        appendClip(engine.model(), c);
+        engine.modelChanged();
+    }
+    QStringList titles() const
+    {
+        QStringList t;
+        for (const OutputWindowData &w : host.windows)
+            t << w.title;
+        return t;
+    }
+    QStringList files() const { return QDir(dir.path()).entryList(QDir::Files, QDir::Name); }
+    QByteArray read(const QString &name) const
+    {
+        QFile f(dir.filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+    RecordingHost host;
+    Engine engine;
+};
+
+} // namespace
+
+class TestExport : public QObject {
+    Q_OBJECT
+private slots:
+    void fileNames_data();
+    void fileNames();
+    void onDiskForm();
+    void batchRuns_data();
+    void batchRuns();
+    void exportRunsWriteFiles();
+    void collisions_data();
+    void collisions();
+    void failedWritesKeepTheOldFile();
+    void missingFolder();
+    void noExportFolder();
+    void exportThis();
+};
+
+void TestExport::fileNames_data()
+{
+    QTest::addColumn<QString>("disc");
+    QTest::addColumn<QString>("track");
+    QTest::addColumn<QString>("stream");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("blanks removed") << "Summer Trip" << "Main Movie" << "3" << "SummerTrip-TrkMainMovie-Str3.stl"
+                                    << "SummerTrip-TrkMainMovie-Str3.stl";
+    QTest::newRow("stream unchanged") << "D" << "T" << " 3" << "D-TrkT-Str 3.stl" << "D-TrkT-Str 3.stl";
+    QTest::newRow("slash") << "A/B" << "../../etc" << "1" << "A/B-Trk../../etc-Str1.stl" << "A_B-Trk.._.._etc-Str1.stl";
+    QTest::newRow("NUL") << QString(QStringLiteral("A") + QChar(0)) << "T" << "1" << QString(QStringLiteral("A") + QChar(0) + "-TrkT-Str1.stl")
+                         << "A_-TrkT-Str1.stl";
+    QTest::newRow("only blanks") << "   " << "  " << "1" << "-Trk-Str1.stl" << "-Trk-Str1.stl";
+}
+
+void TestExport::fileNames()
+{
+    QFETCH(QString, disc);
+    QFETCH(QString, track);
+    QFETCH(QString, stream);
+    QFETCH(QString, name);
+    QFETCH(QString, fileName);
+    QCOMPARE(shortName(disc, track, stream), name);
+    QCOMPARE(exportFileName(disc, track, stream), fileName);
+}
+
+void TestExport::onDiskForm()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.stl"));
+    QVERIFY(saveStlFile(path, QString()).ok);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("\xEF\xBB\xBF"));
+    f.close();
+    QVERIFY(saveStlFile(path, QStringLiteral(u"a\rb \u00FC")).ok);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("\xEF\xBB\xBF" "a\rb \xC3\xBC"));
+}
+
+void TestExport::batchRuns_data()
+{
+    QTest::addColumn<int>("run"); // 0 all, 1 language, 2 stream number
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("titles");
+    QTest::newRow("all") << 0 << "" << QStringList{"SummerTrip-TrkMain-Str1.stl", "SummerTrip-TrkMain-Str2.stl",
+                                                  "SummerTrip-TrkMain-Str3.stl", "SummerTrip-TrkExtras-Str1.stl",
+                                                  "SummerTrip-TrkEXTRAS-Str2.stl"};
+    QTest::newRow("language, case ignored") << 1 << "GERMAN" << QStringList{"SummerTrip-TrkMain-Str2.stl",
+                                                                           "SummerTrip-TrkEXTRAS-Str2.stl"};
+    QTest::newRow("stream 1 of each track") << 2 << "1" << QStringList{"SummerTrip-TrkMain-Str1.stl",
+                                                                      "SummerTrip-TrkExtras-Str1.stl"};
+    QTest::newRow("no such language") << 1 << "Klingon" << QStringList{};
+    QTest::newRow("stream 11 is not stream 1") << 2 << "11" << QStringList{};
+}
+
+void TestExport::batchRuns()
+{
+    QFETCH(int, run);
+    QFETCH(QString, filter);
+    QFETCH(QStringList, titles);
+    Setup s;
+    s.clip(QStringLiteral("Main"), QStringLiteral("1"), QStringLiteral("English"));
+    s.clip(QStringLiteral("Main"), QStringLiteral("1"), QStringLiteral("English"));
+    s.clip(QStringLiteral("Main"), QStringLiteral("2"), QStringLiteral("German"));
+    s.clip(QStringLiteral("Main"), QStringLiteral("3"), QStringLiteral("French"));
+    s.clip(QStringLiteral("Extras"), QStringLiteral("1"), QStringLiteral("English"));
+    s.clip(QStringLiteral("EXTRAS"), QStringLiteral("2"), QStringLiteral("German"));
+    ClipModel &m = s.engine.model();
+    m.currentLanguageName = filter;
+    m.currentStreamNumber = filter;
+    if (run == 0)
+        s.engine.OpenAllStreamsInNewWindow();
+    else if (run == 1)
+        s.engine.OpenAllLanguagesInNewWindow();
+    else
+        s.engine.OpenStreamXOfEachTrackInNewWindow();
+    QCOMPARE(s.titles(), titles);
+    QCOMPARE(m.currentTrackName, QStringLiteral("Extras"));
+    QCOMPARE(m.ExportAlles, false);
+    QVERIFY(s.host.openedFolders.isEmpty());
+    if (run == 0)
+        QCOMPARE(s.host.windows[0].clipCount, QStringLiteral("2"));
+}
+
+void TestExport::exportRunsWriteFiles()
+{
+    Setup s;
+    s.clip(QStringLiteral("Main"), QStringLiteral("1"), QStringLiteral("English"), QStringLiteral("One"));
+    s.clip(QStringLiteral("Main"), QStringLiteral("2"), QStringLiteral("German"), QStringLiteral("Zwei"));
+    s.clip(QStringLiteral("Main Movie"), QStringLiteral("1"), QStringLiteral("English"), QStringLiteral("Three"));
+    const ExportReport report = s.engine.ExportAll();
+    // "Main Movie" and "MainMovie" would share a name; here they do not.
+    QCOMPARE(s.files(), (QStringList{"SummerTrip-TrkMain-Str1.stl", "SummerTrip-TrkMain-Str2.stl",
+                                     "SummerTrip-TrkMainMovie-Str1.stl"}));
+    QVERIFY(report.allWritten());
+    QCOMPARE(report.results.size(), 3);
+    QCOMPARE(s.host.exported.size(), 3);
+    QVERIFY(s.read(QStringLiteral("SummerTrip-TrkMain-Str2.stl")).endsWith("00:00:01:00\t,\t00:00:03:00\t,\tZwei\r"));
+    QVERIFY(s.read(QStringLiteral("SummerTrip-TrkMain-Str2.stl")).startsWith("\xEF\xBB\xBF//Quendrix 0.2.1 \xC2\xA9 "));
+    QCOMPARE(s.engine.model().ExportAlles, false);
+    QCOMPARE(s.host.openedFolders, QStringList{s.dir.path() + u'/'});
+    QVERIFY(s.host.windows.isEmpty());
+
+    // A following window run opens windows again.
+    s.engine.OpenAllStreamsInNewWindow();
+    QCOMPARE(s.host.windows.size(), 3);
+}
+
+void TestExport::collisions_data()
+{
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<bool>("exportAsName");
+    QTest::addColumn<QByteArray>("existing"); // contents afterwards
+    QTest::addColumn<QStringList>("alerts");
+    QTest::addColumn<int>("status");
+    QTest::newRow("replace") << int(CollisionChoice::Replace) << false << QByteArray("new") << QStringList{}
+                             << int(SaveStatus::Written);
+    QTest::newRow("cancel") << int(CollisionChoice::Cancel) << false << QByteArray("old") << QStringList{}
+                            << int(SaveStatus::Skipped);
+    QTest::newRow("export as") << int(CollisionChoice::ExportAs) << true << QByteArray("old") << QStringList{}
+                               << int(SaveStatus::Written);
+    QTest::newRow("export as, cancelled") << int(CollisionChoice::ExportAs) << false << QByteArray("old")
+                                          << QStringList{"The File SummerTrip-TrkMain-Str1.stl has not been saved!"}
+                                          << int(SaveStatus::NotSaved);
+}
+
+void TestExport::collisions()
+{
+    QFETCH(int, choice);
+    QFETCH(bool, exportAsName);
+    QFETCH(QByteArray, existing);
+    QFETCH(QStringList, alerts);
+    QFETCH(int, status);
+    Setup s;
+    s.clip(QStringLiteral("Main"), QStringLiteral("1"), QStringLiteral("English"), QStringLiteral("new"));
+    s.clip(QStringLiteral("Main"), QStringLiteral("2"), QStringLiteral("English"), QStringLiteral("two"));
+    const QString name = QStringLiteral("SummerTrip-TrkMain-Str1.stl");
+    {
+        QFile f(s.dir.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    s.host.collisionAnswer = CollisionChoice(choice);
+    if (exportAsName)
+        s.host.exportAsAnswer = s.dir.filePath(QStringLiteral("other.stl"));
+    const ExportReport report = s.engine.ExportAll();
+    QCOMPARE(s.host.collisions, QStringList{"It exists already a file with the name " + name});
+    QCOMPARE(s.host.alerts, alerts);
+    QCOMPARE(int(report.results[0].status), status);
+    const QByteArray now = s.read(name);
+    QCOMPARE(now.endsWith("new\r") ? QByteArray("new") : now, existing);
+    QCOMPARE(s.read(QStringLiteral("other.stl")).endsWith("new\r"), exportAsName);
+    // The run goes on with the next stream.
+    QCOMPARE(report.results.size(), 2);
+    QVERIFY(s.read(QStringLiteral("SummerTrip-TrkMain-Str2.stl")).endsWith("two\r"));
+}
+
+void TestExport::failedWritesKeepTheOldFile()
+{
+    // A file-size limit makes every write fail, for root too.
+    Setup s;
+    s.clip(QStringLiteral("Main"), QStringLiteral("1"), QStringLiteral("English"));
+    s.clip(QStringLiteral("Main"), QStringLiteral("2"), QStringLiteral("English"));
+    const QString name = QStringLiteral("SummerTrip-TrkMain-Str1.stl");
+    {
+        QFile f(s.dir.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    s.host.collisionAnswer = CollisionChoice::Replace;
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous = signal(SIGXFSZ, SIG_IGN);
+    rlimit tiny = saved;
+    tiny.rlim_cur = 16;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    const ExportReport report = s.engine.ExportAll();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, previous);
+
+    QCOMPARE(s.read(name), QByteArray("old"));
+    QCOMPARE(s.files(), QStringList{name});
+    QCOMPARE(s.host.alerts, (QStringList{"Error while saving the File.", "Error while saving the File."}));
+    QCOMPARE(report.results.size(), 2);
+    QVERIFY(!report.allWritten());
+    QCOMPARE(s.host.busy, false);
+}
+
+void TestExport::missingFolder()
+{
+    Setup s;
+    s.clip(QStringLiteral("Main"), QStringLiteral("1"), QStringLiteral("English"));
+    s.engine.setExportFolder(s.dir.filePath(QStringLiteral("not/there")));
+    const ExportReport report = s.engine.ExportAll();
+    QCOMPARE(report.results.size(), 1);
+    QCOMPARE(report.results[0].status, SaveStatus::Failed);
+    QCOMPARE(s.host.alerts, QStringList{"Error while saving the File."});
+    QVERIFY(!QFileInfo::exists(s.dir.filePath(QStringLiteral("not"))));
+}
+
+void TestExport::noExportFolder()
+{
+    RecordingHost host;
+    Engine engine(host);
+    appendClip(engine.model(), {});
+    engine.modelChanged();
+    engine.model().currentTrackName = QStringLiteral("Main");
+    engine.model().currrentStreamName = QStringLiteral("1 (English)");
+    const ExportReport report = engine.exportThis();
+    QCOMPARE(report.results.size(), 1);
+    QCOMPARE(report.results[0].status, SaveStatus::Failed);
+    QCOMPARE(host.alerts, QStringList{"Error while saving the File."});
+}
+
+void TestExport::exportThis()
+{
+    Setup s;
+    s.clip(QStringLiteral("Main"), QStringLiteral("1"), QStringLiteral("English"));
+    s.engine.model().currentTrackName = QStringLiteral("Main");
+    s.engine.model().currrentStreamName = QStringLiteral("1 (English)");
+    QVERIFY(s.engine.exportThis().allWritten());
+    QCOMPARE(s.files(), QStringList{"SummerTrip-TrkMain-Str1.stl"});
+    QCOMPARE(s.engine.model().ExportAlles, false);
+    QCOMPARE(s.host.openedFolders.size(), 1);
+    // An empty selection still exports its title block.
+    s.engine.model().currrentStreamName = QStringLiteral("Choose a ST-Stream");
+    s.host.collisionAnswer = CollisionChoice::Replace;
+    QVERIFY(s.engine.exportThis().allWritten());
+}
+
+QTEST_GUILESS_MAIN(TestExport)
+#include "tst_export.moc"

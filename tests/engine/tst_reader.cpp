@@ -1,0 +1,412 @@
+// Loading item descriptions: every value of a clip, frame rates, track descriptions, the compact
+// form, the lists, and each way a load can fail.
+
+#include "engine.h"
+#include "fixturebuilder.h"
+#include "recordinghost.h"
+
+#include <QtTest>
+
+using namespace quendrix;
+using namespace quendrix::fixture;
+using quendrix::test::RecordingHost;
+
+namespace {
+
+struct Loaded {
+    Loaded() : engine(host) { engine.setYieldInterval(0); }
+    LoadResult load(const Description &d) { return engine.loadBuffer(writeDescription(d), QStringLiteral("t.dspDisc")); }
+    LoadResult load(const QByteArray &xml) { return engine.loadBuffer(xml, QStringLiteral("t.dspDisc")); }
+    RecordingHost host;
+    Engine engine;
+};
+
+Clip textClip(const QByteArray &text, qint64 startFrames = 25, qint64 lengthFrames = 50)
+{
+    Clip c;
+    c.text = text;
+    c.startTicks = startFrames * TicksPerFrame25;
+    c.durationTicks = lengthFrames * TicksPerFrame25;
+    return c;
+}
+
+Description twoTracks()
+{
+    Description d;
+    d.discName = QStringLiteral("Summer Trip");
+    Track main;
+    main.name = QStringLiteral("Main Movie");
+    main.streams = {Stream{QStringLiteral("1"), QStringLiteral("English"), {textClip("One"), textClip("Two", 100)}},
+                    Stream{QStringLiteral("2"), QStringLiteral("\"German\""), {textClip("Eins")}}};
+    Track extras;
+    extras.name = QStringLiteral("Extras");
+    extras.resolution = QStringLiteral("DVDResolution720x480at2997i");
+    extras.streams = {Stream{QStringLiteral("1"), QStringLiteral("English"), {textClip("Bonus")}}};
+    d.tracks = {main, extras};
+    return d;
+}
+
+// Every per-clip array of a model, as text, for comparing two loads.
+QStringList dump(const ClipModel &m)
+{
+    QStringList rows;
+    for (int k = 0; k < m.maxID; ++k)
+        rows << QStringList{m.DVDTrack[k], m.DVDSubStream[k], m.DVDStreamLanguage[k], m.DVDTcIn[k], m.DVDTcOut[k],
+                            m.DVDClipText[k], m.DVDClipTextAlt[k], m.DVDFontName[k], m.DVDHorzTextAlign[k],
+                            m.DVDVertTextAlign[k], m.DVDSubtitleImageOffsetX[k], m.DVDSubtitleImageOffsetY[k],
+                            m.DVDSubtitleTextOffsetX[k], m.DVDSubtitleTextOffsetY[k], m.DVDColorIndex1[k],
+                            m.DVDColorIndex2[k], m.DVDColorIndex3[k], m.DVDColorIndex4[k], m.DVDTextContrast[k],
+                            m.DVDOutline1Contrast[k], m.DVDOutline2Contrast[k], m.DVDBackgroundContrast[k],
+                            m.DVDFadeIn[k], m.DVDFadeOut[k], m.DVDForceDisplay[k], m.DVDSubBitmap[k],
+                            QString::number(m.DVDImageX[k]), QString::number(m.DVDImageY[k])}
+                    .join(u'\x1f');
+    return rows;
+}
+
+} // namespace
+
+class TestReader : public QObject {
+    Q_OBJECT
+private slots:
+    void everyValueOfAClip();
+    void discAndLists();
+    void trackDescription();
+    void frameRates_data();
+    void frameRates();
+    void clipTexts_data();
+    void clipTexts();
+    void compactDocumentsGiveTheSameModel();
+    void emptyValuesReadAsEmptyText();
+    void unknownResolution();
+    void progress();
+    void failures_data();
+    void failures();
+    void missingNodeKeepsTheArraysInStep();
+    void fileOnDisk();
+};
+
+void TestReader::everyValueOfAClip()
+{
+    Clip c = textClip("Hello", 25, 50);
+    c.startTicks += 10; // not a whole frame
+    c.durationTicks += TicksPerFrame25 - 5;
+    c.font = "Helvetica";
+    c.align = 1;
+    c.vertAlign = QStringLiteral("0");
+    c.imageOffsetX = QStringLiteral("0.05");
+    c.imageOffsetY = QStringLiteral("-0.1");
+    c.textOffsetX = QStringLiteral("0.5");
+    c.textOffsetY = QStringLiteral("abc");
+    c.color1 = QStringLiteral("11"), c.color2 = QStringLiteral("12"), c.color3 = QStringLiteral("13"),
+    c.color4 = QStringLiteral("14");
+    c.textContrast = QStringLiteral("1"), c.outline1Contrast = QStringLiteral("2"),
+    c.outline2Contrast = QStringLiteral("3"), c.backgroundContrast = QStringLiteral("4");
+    c.fadeIn = QStringLiteral("5"), c.fadeOut = QStringLiteral("6"), c.forced = QStringLiteral("1");
+    Description d;
+    Track t;
+    t.name = QStringLiteral("Main");
+    t.streams = {Stream{QStringLiteral("3"), QStringLiteral("\"Deutsch\""), {c}}};
+    d.tracks = {t};
+
+    Loaded l;
+    QVERIFY(l.load(d).ok());
+    const ClipModel &m = l.engine.model();
+    QCOMPARE(m.maxID, 1);
+    const QStringList expected{"Main", "3", "Deutsch", "00:00:01:00", "00:00:03:01", "Hello", "Hello",
+                               "Helvetica", "RIGHT", "TOP", "36", "-58", "360", "0", "11", "12", "13", "14", "1",
+                               "2", "3", "4", "5", "6", "1", "\"\"", "720", "576"};
+    QCOMPARE(dump(m), QStringList{expected.join(u'\x1f')});
+}
+
+void TestReader::discAndLists()
+{
+    Loaded l;
+    const LoadResult r = l.load(twoTracks());
+    QVERIFY(r.ok());
+    QCOMPARE(r.clips, 4);
+    const ClipModel &m = l.engine.model();
+    QCOMPARE(m.myDiscName, QStringLiteral("Summer Trip"));
+    QCOMPARE(m.myFormat, QStringLiteral("NTSC 720 x 480")); // the last clip's track
+    QCOMPARE(m.myFrameRate, QStringLiteral("29,97i"));
+    QCOMPARE(l.host.clipCountText, QStringLiteral("At all4 Subtitleclips found"));
+    QCOMPARE(l.host.rows[Popup::Track], (QStringList{"Main Movie", "Extras"}));
+    QCOMPARE(l.host.prompts[Popup::Track], QStringLiteral("Choose a Videotrack"));
+    QCOMPARE(l.host.rows[Popup::Stream], QStringList());
+    QCOMPARE(l.host.enabled[Control::PopupStream], false);
+    QCOMPARE(l.host.rows[Popup::Languages], (QStringList{"English", "German"}));
+    QCOMPARE(l.host.rows[Popup::StreamNumber], (QStringList{"1", "2"}));
+    for (Control c : {Control::PopupTrack, Control::SelectExportFolder, Control::OpenAllStreams,
+                      Control::ExportAllStreams, Control::PopupLanguages, Control::PopupStreamNumber})
+        QVERIFY(l.host.enabled.value(c));
+    QCOMPARE(l.host.noteText, QStringLiteral(u"Ladevorgang beendet,\rw\u00E4hlen Sie einen Track und eine Subtitlespur"));
+
+    l.engine.model().currentTrackName = QStringLiteral("main movie");
+    l.host.noteText = QStringLiteral("x");
+    l.engine.ChangeTrack();
+    QCOMPARE(l.host.rows[Popup::Stream], (QStringList{"1 (English)", "2 (German)"}));
+    QCOMPARE(l.host.prompts[Popup::Stream], QStringLiteral("Choose a ST-Stream"));
+    QVERIFY(l.host.enabled[Control::PopupStream]);
+    QCOMPARE(l.host.noteText, QString());
+
+    l.engine.model().currentTrackName = QStringLiteral("No such track");
+    l.host.enabled[Control::PopupStream] = false;
+    l.engine.ChangeTrack();
+    QCOMPARE(l.host.rows[Popup::Stream], QStringList());
+    QCOMPARE(l.host.enabled[Control::PopupStream], false);
+}
+
+void TestReader::trackDescription()
+{
+    Description d = twoTracks();
+    d.trackOnly = true;
+    d.tracks.removeLast();
+    Loaded l;
+    QVERIFY(l.load(d).ok());
+    QCOMPARE(l.engine.model().myDiscName, QStringLiteral("Disc"));
+    QCOMPARE(l.engine.model().maxID, 3);
+    QCOMPARE(l.engine.model().DVDTrack[2], QStringLiteral("Main Movie"));
+}
+
+void TestReader::frameRates_data()
+{
+    QTest::addColumn<QString>("resolution");
+    QTest::addColumn<qint64>("start");
+    QTest::addColumn<qint64>("duration");
+    QTest::addColumn<QString>("tcIn");
+    QTest::addColumn<QString>("tcOut");
+    QTest::addColumn<QString>("rate");
+    QTest::newRow("25i") << "DVDResolution720x576at25i" << qint64(98852400000) << qint64(1080000) << "01:01:01:05"
+                         << "01:01:01:06" << "25i";
+    QTest::newRow("29.97i") << "DVDResolution720x480at2997i" << qint64(27027000) << qint64(900900) << "00:00:01:00"
+                            << "00:00:01:01" << "29,97i";
+    QTest::newRow("50p") << "DVDResolution720x576at50p" << qint64(53460000) << qint64(540000) << "00:00:01:49"
+                         << "00:00:02:00" << "50p";
+    QTest::newRow("59.94p") << "DVDResolution720x480at5994p" << qint64(27477450) << qint64(450450 * 60)
+                            << "00:00:01:01" << "00:00:02:01" << "59,94p";
+    QTest::newRow("end from summed ticks") << "DVDResolution720x576at25i" << qint64(1080000 + 600000)
+                                           << qint64(1080000 + 600000) << "00:00:00:01" << "00:00:00:03" << "25i";
+}
+
+void TestReader::frameRates()
+{
+    QFETCH(QString, resolution);
+    QFETCH(qint64, start);
+    QFETCH(qint64, duration);
+    QFETCH(QString, tcIn);
+    QFETCH(QString, tcOut);
+    QFETCH(QString, rate);
+    Clip c = textClip("x");
+    c.startTicks = start;
+    c.durationTicks = duration;
+    Description d;
+    Track t;
+    t.resolution = resolution;
+    t.streams = {Stream{QStringLiteral("1"), QStringLiteral("English"), {c}}};
+    d.tracks = {t};
+    Loaded l;
+    QVERIFY(l.load(d).ok());
+    QCOMPARE(l.engine.model().DVDTcIn[0], tcIn);
+    QCOMPARE(l.engine.model().DVDTcOut[0], tcOut);
+    QCOMPARE(l.engine.model().myFrameRate, rate);
+}
+
+void TestReader::clipTexts_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QString>("clipText");
+    QTest::addColumn<QString>("clipTextAlt");
+    const QByteArray longText = QByteArray("A line of subtitle text that goes on. ").repeated(5);
+    QTest::newRow("two lines") << QByteArray("Top\nBottom") << 1 << "Top|Bottom" << "Top|Bottom";
+    QTest::newRow("CR LF") << QByteArray("Top\r\nBottom") << 1 << "Top||Bottom" << "Top||Bottom";
+    QTest::newRow("leading blanks") << QByteArray("  Indented") << 1 << "Indented" << "  Indented";
+    QTest::newRow("non-ASCII") << QByteArray("\xC3\x9C" "ber \xE2\x82\xAC 5") << 0 << QStringLiteral(u"\u00DCber \u20AC 5")
+                               << QStringLiteral(u"\u00DCber \u20AC 5");
+    QTest::newRow("control character") << QByteArray("Bell\x07") << 1 << "Bell\x07" << "Bell ### 07 ### ";
+    QTest::newRow("long, big-endian") << longText << 1 << QString() << QString::fromLatin1(longText);
+    QTest::newRow("long, little-endian") << longText << 0 << QString() << QString::fromLatin1(longText);
+    QTest::newRow("empty") << QByteArray() << 1 << "" << "";
+}
+
+void TestReader::clipTexts()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, order);
+    QFETCH(QString, clipText);
+    QFETCH(QString, clipTextAlt);
+    Clip c = textClip(text);
+    c.order = order ? ByteOrder::Big : ByteOrder::Little;
+    Description d;
+    Track t;
+    t.streams = {Stream{QStringLiteral("1"), QStringLiteral("English"), {c}}};
+    d.tracks = {t};
+    Loaded l;
+    QVERIFY(l.load(d).ok());
+    QCOMPARE(l.engine.model().DVDClipTextAlt[0], clipTextAlt);
+    // The fixed-offset text is only used to tell text clips; for long texts it starts with the length bytes.
+    if (!clipText.isNull())
+        QCOMPARE(l.engine.model().DVDClipText[0], clipText);
+    else
+        QVERIFY(!l.engine.model().DVDClipText[0].isEmpty());
+}
+
+void TestReader::compactDocumentsGiveTheSameModel()
+{
+    Description d = twoTracks();
+    Loaded indented, compact;
+    QVERIFY(indented.load(d).ok());
+    d.compact = true;
+    QVERIFY(compact.load(d).ok());
+    QCOMPARE(dump(compact.engine.model()), dump(indented.engine.model()));
+    QCOMPARE(dump(compact.engine.model()).size(), 4);
+}
+
+void TestReader::emptyValuesReadAsEmptyText()
+{
+    Clip c = textClip("x");
+    c.fadeIn = QString();
+    c.graphic = QString();
+    Description d;
+    Track t;
+    t.streams = {Stream{QStringLiteral("1"), QString(), {c}}};
+    d.tracks = {t};
+    Loaded l;
+    QVERIFY(l.load(d).ok());
+    QCOMPARE(l.engine.model().DVDFadeIn[0], QString());
+    QCOMPARE(l.engine.model().DVDSubBitmap[0], QString());
+    QCOMPARE(l.engine.model().DVDStreamLanguage[0], QString());
+}
+
+void TestReader::unknownResolution()
+{
+    Clip c = textClip("x");
+    c.textOffsetX = QStringLiteral("0.5");
+    Description d;
+    Track t;
+    t.resolution = QStringLiteral("DVDResolutionSomethingNew");
+    t.streams = {Stream{QStringLiteral("1"), QStringLiteral("English"), {c}}};
+    d.tracks = {t};
+    Loaded l;
+    QVERIFY(l.load(d).ok());
+    const ClipModel &m = l.engine.model();
+    QCOMPARE(m.myFormat, QStringLiteral("????"));
+    QCOMPARE(m.myFrameRate, QStringLiteral("????"));
+    QCOMPARE(m.DVDTcIn[0], QStringLiteral("00:00:01:00")); // counted at 25 frames a second
+    QCOMPARE(m.DVDSubtitleTextOffsetX[0], QStringLiteral("0"));
+    QCOMPARE(m.DVDImageX.size(), 1);
+}
+
+void TestReader::progress()
+{
+    Loaded l;
+    QVERIFY(l.load(twoTracks()).ok());
+    const QStringList texts = l.host.progressTexts(ProgressWindow::Loading);
+    QCOMPARE(texts.first(), QStringLiteral("Please stay tuned, analyze XML-File"));
+    QCOMPARE(texts.last(), QStringLiteral("Loading Subtitleclip 3"));
+    QCOMPARE(l.host.progress.first().state.title, QStringLiteral("Loading Item-Description"));
+    QCOMPARE(l.host.progress.first().state.maximum, 0);
+    QCOMPARE(l.host.progress.last().state.maximum, 2); // N − 2
+    QCOMPARE(l.host.progress.last().state.value, 4);
+    QCOMPARE(l.host.closed, QList<ProgressWindow>{ProgressWindow::Loading});
+    QCOMPARE(l.host.busy, false);
+
+    // A second load starts from the opening texts again.
+    l.host.progress.clear();
+    QVERIFY(l.load(twoTracks()).ok());
+    QCOMPARE(l.host.progress.first().state.text, QStringLiteral("Please stay tuned, analyze XML-File"));
+    QCOMPARE(l.host.progress.first().state.value, 0);
+}
+
+void TestReader::failures_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    const QString sichern = QStringLiteral("Error while saving the File.");
+    const QString noData = QStringLiteral("Sorry, there is no data in this Item-Description");
+    QTest::newRow("empty file") << QByteArray() << int(LoadStatus::ParseError)
+                                << "Error while loading File: \n\nError in Line 1\nError in Node No document element found";
+    QTest::newRow("not XML") << QByteArray("Hello, world") << int(LoadStatus::ParseError)
+                             << "Error while loading File: \n\nError in Line 1\nError in Node No document element found";
+    QTest::newRow("truncated") << QByteArray("<plist>\n<dict>\n<key>a</key>\n<str") << int(LoadStatus::ParseError)
+                               << "Error while loading File: \n\nError in Line 4\nError in Node Error parsing start element tag";
+    QTest::newRow("another kind of XML") << QByteArray("<html><body>Hi</body></html>") << int(LoadStatus::NoData) << noData;
+    QTest::newRow("empty plist") << QByteArray("<plist><dict/></plist>") << int(LoadStatus::NoData) << noData;
+    QByteArray noDisc = writeDescription(twoTracks());
+    const QByteArray discName = "\t\t\t<key>name</key>\n\t\t\t<string>Summer Trip</string>\n";
+    QVERIFY(noDisc.contains(discName));
+    noDisc.replace(discName, "");
+    QTest::newRow("clips without a disc name") << noDisc << int(LoadStatus::MissingNode) << sichern;
+}
+
+void TestReader::failures()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    Loaded l;
+    const LoadResult r = l.load(xml);
+    QCOMPARE(int(r.status), status);
+    QCOMPARE(r.message, message);
+    QCOMPARE(l.host.alerts, QStringList{message});
+    // The progress window closes before the message shows, and the cursor is back.
+    QCOMPARE(l.host.log.mid(l.host.log.size() - 2), (QStringList{"close", "alert"}));
+    QCOMPARE(l.host.busy, false);
+}
+
+void TestReader::missingNodeKeepsTheArraysInStep()
+{
+    // The third clip's display dictionary loses its vertical alignment (the last value read).
+    QByteArray xml = writeDescription(twoTracks());
+    qsizetype at = 0;
+    for (int i = 0; i < 3; ++i)
+        at = xml.indexOf("<key>verticalAlignment</key>", at + 1);
+    QVERIFY2(at > 0, "the fixture names the vertical alignment key");
+    const qsizetype valueStart = xml.indexOf('<', xml.indexOf("</key>", at) + 6);
+    const qsizetype valueEnd = xml.indexOf('>', xml.indexOf("</", valueStart)) + 1;
+    xml.remove(at, valueEnd - at);
+    Loaded l;
+    const LoadResult r = l.load(xml);
+    QCOMPARE(r.status, LoadStatus::MissingNode);
+    const ClipModel &m = l.engine.model();
+    QCOMPARE(m.maxID, 2);
+    QCOMPARE(m.DVDVertTextAlign.size(), 2);
+    QCOMPARE(m.DVDTrack.size(), 2);
+    QCOMPARE(m.DVDClipText.size(), 2);
+    QCOMPARE(m.DVDImageX.size(), 2);
+    QCOMPARE(l.host.rows[Popup::Track], QStringList{"Main Movie"});
+}
+
+void TestReader::fileOnDisk()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Summer Trip.dspDisc"));
+    QVERIFY(writeDescriptionFile(path, twoTracks()));
+    Loaded l;
+    l.engine.setExportFolder(QStringLiteral("/somewhere/else"));
+    QVERIFY(l.engine.loadFile(path).ok());
+    const ClipModel &m = l.engine.model();
+    QCOMPARE(m.myDateiName, QStringLiteral("Summer Trip.dspDisc"));
+    QCOMPARE(m.myAbsDateiPfad, path);
+    QCOMPARE(m.myAbsExportPfad, dir.path() + u'/');
+    QCOMPARE(l.host.openedFile, QStringLiteral("Summer Trip.dspDisc"));
+    QCOMPARE(l.host.openedExportFolder, dir.path() + u'/');
+
+    // Parse errors name the line in the file.
+    const QString broken = dir.filePath(QStringLiteral("broken.xml"));
+    QFile f(broken);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("<plist>\n<dict>\n</plist>\n");
+    f.close();
+    const LoadResult r = l.engine.loadFile(broken, LoadOrigin::OpenDialog);
+    QCOMPARE(r.status, LoadStatus::ParseError);
+    QCOMPARE(r.line, 3);
+    QVERIFY2(r.message.contains(QStringLiteral("Error in Line: 3\n")), qPrintable(r.message));
+
+    const LoadResult missing = l.engine.loadFile(dir.filePath(QStringLiteral("nothing.dspDisc")));
+    QCOMPARE(missing.status, LoadStatus::Unreadable);
+    QCOMPARE(missing.message, QStringLiteral("Error while saving the File."));
+}
+
+QTEST_GUILESS_MAIN(TestReader)
+#include "tst_reader.moc"
