@@ -1,0 +1,343 @@
+// quendrix-cli as scripts use it: its output, files, messages and exit status.
+
+#include "fixturebuilder.h"
+
+#include <QtTest>
+
+using namespace quendrix::fixture;
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run cli(const QStringList &args, const QString &workDir = QString())
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("SOURCE_DATE_EPOCH"), QStringLiteral("1797163200"));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    env.remove(QStringLiteral("LANGUAGE"));
+    p.setProcessEnvironment(env);
+    if (!workDir.isEmpty())
+        p.setWorkingDirectory(workDir);
+    p.start(QStringLiteral(QUENDRIX_CLI), args);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(60000))
+        return {};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2, p.readAllStandardOutput(),
+            p.readAllStandardError()};
+}
+
+Clip clip(const QByteArray &text, qint64 startFrames)
+{
+    Clip c;
+    c.text = text;
+    c.startTicks = startFrames * TicksPerFrame25;
+    c.durationTicks = 50 * TicksPerFrame25;
+    return c;
+}
+
+Description sample()
+{
+    Description d;
+    d.discName = QStringLiteral("Summer Trip");
+    Track main;
+    main.name = QStringLiteral("Main Movie");
+    Clip graphic = clip("", 200);
+    graphic.graphic = QStringLiteral("\"/Volumes/Subs/Main/0001.tif\"");
+    Clip both = clip("Caption", 300);
+    both.graphic = QStringLiteral("/Volumes/Subs/Main/0002.tif");
+    main.streams = {Stream{QStringLiteral("1"), QStringLiteral("English"),
+                           {clip("Hello", 25), clip("Two\nlines", 100), graphic, both}},
+                    Stream{QStringLiteral("2"), QStringLiteral("German"), {clip("\xC3\x9C" "ber", 25)}}};
+    Track extras;
+    extras.name = QStringLiteral("Extras");
+    extras.resolution = QStringLiteral("DVDResolution720x480at2997i");
+    extras.streams = {Stream{QStringLiteral("1"), QStringLiteral("English"), {clip("Bonus", 30)}}};
+    d.tracks = {main, extras};
+    return d;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestCli : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void listAsText();
+    void listAsJson();
+    void convertToStandardOutput_data();
+    void convertToStandardOutput();
+    void convertToFile();
+    void exports_data();
+    void exports();
+    void existingFiles_data();
+    void existingFiles();
+    void exportIntoAMissingFolder();
+    void usageErrors_data();
+    void usageErrors();
+    void loadFailures_data();
+    void loadFailures();
+    void help();
+
+private:
+    QTemporaryDir dir_;
+    QString file_;
+};
+
+void TestCli::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+    file_ = dir_.filePath(QStringLiteral("Summer Trip.dspDisc"));
+    QVERIFY(writeDescriptionFile(file_, sample()));
+}
+
+void TestCli::listAsText()
+{
+    const Run r = cli({QStringLiteral("list"), file_});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.err, QByteArray());
+    QCOMPARE(r.out, QByteArray("Disc: Summer Trip\n"
+                               "Format: NTSC 720 x 480\n"
+                               "Frame rate: 29,97i\n"
+                               "Subtitle clips: 6\n"
+                               "Video tracks:\n"
+                               "  Main Movie\n"
+                               "    1 (English)\n"
+                               "    2 (German)\n"
+                               "  Extras\n"
+                               "    1 (English)\n"
+                               "Languages:\n"
+                               "  English\n"
+                               "  German\n"
+                               "Stream numbers:\n"
+                               "  1\n"
+                               "  2\n"));
+}
+
+void TestCli::listAsJson()
+{
+    const Run r = cli({QStringLiteral("list"), file_, QStringLiteral("--json")});
+    QCOMPARE(r.status, 0);
+    QJsonParseError error{};
+    const QJsonObject o = QJsonDocument::fromJson(r.out, &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(o.value(QStringLiteral("disc")).toString(), QStringLiteral("Summer Trip"));
+    QCOMPARE(o.value(QStringLiteral("format")).toString(), QStringLiteral("NTSC 720 x 480"));
+    QCOMPARE(o.value(QStringLiteral("frameRate")).toString(), QStringLiteral("29,97i"));
+    QCOMPARE(o.value(QStringLiteral("clips")).toInt(), 6);
+    const QJsonArray tracks = o.value(QStringLiteral("tracks")).toArray();
+    QCOMPARE(tracks.size(), 2);
+    QCOMPARE(tracks[0].toObject().value(QStringLiteral("name")).toString(), QStringLiteral("Main Movie"));
+    QCOMPARE(tracks[0].toObject().value(QStringLiteral("streams")).toVariant().toStringList(),
+             (QStringList{"1 (English)", "2 (German)"}));
+    QCOMPARE(tracks[1].toObject().value(QStringLiteral("streams")).toVariant().toStringList(), QStringList{"1 (English)"});
+    QCOMPARE(o.value(QStringLiteral("languages")).toVariant().toStringList(), (QStringList{"English", "German"}));
+    QCOMPARE(o.value(QStringLiteral("streamNumbers")).toVariant().toStringList(), (QStringList{"1", "2"}));
+}
+
+void TestCli::convertToStandardOutput_data()
+{
+    QTest::addColumn<QStringList>("separator");
+    QTest::addColumn<QByteArray>("fontLine");
+    QTest::addColumn<QByteArray>("firstClip");
+    QTest::addColumn<QByteArray>("graphicLine");
+    QTest::newRow("default is tab") << QStringList{} << QByteArray("$FontName\t=\tArial\r")
+                                    << QByteArray("00:00:01:00\t,\t00:00:03:00\t,\tHello\r")
+                                    << QByteArray("00:00:08:00\t,\t00:00:10:00\t,\t<<graphic>>/Volumes/Subs/Main/0001.tif\r");
+    QTest::newRow("space") << QStringList{"--separator", "space"} << QByteArray("$FontName = Arial\r")
+                           << QByteArray("00:00:01:00 , 00:00:03:00 , Hello\r")
+                           << QByteArray("00:00:08:00 , 00:00:10:00 , <<graphic>>/Volumes/Subs/Main/0001.tif\r");
+    QTest::newRow("none") << QStringList{"--separator", "none"} << QByteArray("$FontName=Arial\r")
+                          << QByteArray("00:00:01:00,00:00:03:00, Hello\r")
+                          << QByteArray("00:00:08:00,00:00:10:00, <<graphic>>/Volumes/Subs/Main/0001.tif\r");
+}
+
+void TestCli::convertToStandardOutput()
+{
+    QFETCH(QStringList, separator);
+    QFETCH(QByteArray, fontLine);
+    QFETCH(QByteArray, firstClip);
+    QFETCH(QByteArray, graphicLine);
+    const QStringList args = QStringList{"convert", file_, "--track", "main movie", "--stream", "1 (English)"} + separator;
+    const Run r = cli(args);
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.err, QByteArray());
+    QVERIFY(r.out.startsWith("//Quendrix 0.2.1 \xC2\xA9 2026 "));
+    QVERIFY(!r.out.contains('\n'));
+    QVERIFY(r.out.contains(fontLine));
+    QVERIFY(r.out.contains(firstClip));
+    QVERIFY(r.out.contains(graphicLine));
+    QVERIFY(r.out.contains("Two|lines\r"));
+    QVERIFY(r.out.contains("// !!! ACHTUNG !!! \r"));
+    QVERIFY(r.out.contains("<<graphic>>\r\r//Font\r"));
+    QCOMPARE(cli(args).out, r.out); // SOURCE_DATE_EPOCH makes the output reproducible
+}
+
+void TestCli::convertToFile()
+{
+    const QString out = dir_.filePath(QStringLiteral("one.stl"));
+    const QStringList args{"convert", file_, "--track", "Main Movie", "--stream", "2 (German)"};
+    const Run r = cli(args + QStringList{"--output", out});
+    QCOMPARE(r.status, 0);
+    const QByteArray script = cli(args).out;
+    QVERIFY(script.contains("\xC3\x9C" "ber\r"));
+    QCOMPARE(readFile(out), QByteArray("\xEF\xBB\xBF") + script);
+}
+
+void TestCli::exports_data()
+{
+    QTest::addColumn<QStringList>("selection");
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("all") << QStringList{"--all"}
+                         << QStringList{"SummerTrip-TrkMainMovie-Str1.stl", "SummerTrip-TrkMainMovie-Str2.stl",
+                                        "SummerTrip-TrkExtras-Str1.stl"};
+    QTest::newRow("language") << QStringList{"--language", "english"}
+                              << QStringList{"SummerTrip-TrkMainMovie-Str1.stl", "SummerTrip-TrkExtras-Str1.stl"};
+    QTest::newRow("stream number") << QStringList{"--stream-number", "2"}
+                                   << QStringList{"SummerTrip-TrkMainMovie-Str2.stl"};
+    QTest::newRow("one stream") << QStringList{"--track", "Extras", "--stream", "1 (English)"}
+                                << QStringList{"SummerTrip-TrkExtras-Str1.stl"};
+}
+
+void TestCli::exports()
+{
+    QFETCH(QStringList, selection);
+    QFETCH(QStringList, files);
+    QTemporaryDir out;
+    const Run r = cli(QStringList{"export", file_, "--export-folder", out.path()} + selection);
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.err, QByteArray());
+    QStringList printed;
+    for (const QString &f : files)
+        printed << QDir(out.path()).filePath(f);
+    QCOMPARE(QString::fromUtf8(r.out).split(u'\n', Qt::SkipEmptyParts), printed);
+    for (const QString &p : printed)
+        QVERIFY(readFile(p).startsWith("\xEF\xBB\xBF//Quendrix"));
+}
+
+void TestCli::existingFiles_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("replaced");
+    QTest::addColumn<bool>("message");
+    QTest::newRow("error (default)") << "" << 1 << false << true;
+    QTest::newRow("skip") << "skip" << 0 << false << false;
+    QTest::newRow("replace") << "replace" << 0 << true << false;
+}
+
+void TestCli::existingFiles()
+{
+    QFETCH(QString, mode);
+    QFETCH(int, status);
+    QFETCH(bool, replaced);
+    QFETCH(bool, message);
+    QTemporaryDir out;
+    const QString existing = QDir(out.path()).filePath(QStringLiteral("SummerTrip-TrkMainMovie-Str2.stl"));
+    {
+        QFile f(existing);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("keep me");
+    }
+    QStringList args{"export", file_, "--all", "--export-folder", out.path()};
+    if (!mode.isEmpty())
+        args << QStringLiteral("--if-exists") << mode;
+    const Run r = cli(args);
+    QCOMPARE(r.status, status);
+    QCOMPARE(readFile(existing) != "keep me", replaced);
+    QCOMPARE(r.err.contains("It exists already a file with the name SummerTrip-TrkMainMovie-Str2.stl"), message);
+    // The other streams are written either way.
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files).size(), 3);
+    QCOMPARE(r.out.count('\n'), replaced ? 3 : 2);
+}
+
+void TestCli::exportIntoAMissingFolder()
+{
+    const Run r = cli({"export", file_, "--all", "--export-folder", dir_.filePath(QStringLiteral("no/such/folder"))});
+    QCOMPARE(r.status, 1);
+    QCOMPARE(r.err.count("Error while saving the File."), 3);
+    QCOMPARE(r.out, QByteArray());
+}
+
+void TestCli::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("no command") << QStringList{};
+    QTest::newRow("unknown command") << QStringList{"frobnicate", "x"};
+    QTest::newRow("unknown option") << QStringList{"list", "FILE", "--colour"};
+    QTest::newRow("option of another command") << QStringList{"list", "FILE", "--all"};
+    QTest::newRow("no selection") << QStringList{"export", "FILE"};
+    QTest::newRow("two selections") << QStringList{"export", "FILE", "--all", "--language", "English"};
+    QTest::newRow("stream without track") << QStringList{"convert", "FILE", "--stream", "1 (English)"};
+    QTest::newRow("bad separator") << QStringList{"convert", "FILE", "--track", "Extras", "--stream", "1 (English)",
+                                                  "--separator", "comma"};
+    QTest::newRow("bad if-exists") << QStringList{"export", "FILE", "--all", "--if-exists", "maybe"};
+    QTest::newRow("unknown track") << QStringList{"convert", "FILE", "--track", "Nope", "--stream", "1 (English)"};
+    QTest::newRow("unknown stream") << QStringList{"convert", "FILE", "--track", "Extras", "--stream", "2 (German)"};
+    QTest::newRow("unknown language") << QStringList{"export", "FILE", "--language", "Klingon"};
+    QTest::newRow("unknown stream number") << QStringList{"export", "FILE", "--stream-number", "11"};
+}
+
+void TestCli::usageErrors()
+{
+    QFETCH(QStringList, args);
+    args.replaceInStrings(QStringLiteral("FILE"), file_);
+    QTemporaryDir out;
+    const Run r = cli(args, out.path());
+    QCOMPARE(r.status, 2);
+    QVERIFY(r.err.startsWith("quendrix-cli: "));
+    QCOMPARE(r.out, QByteArray());
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files).size(), 0);
+}
+
+void TestCli::loadFailures_data()
+{
+    QTest::addColumn<QByteArray>("content"); // empty: the file does not exist
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("no data") << QByteArray("<plist version=\"1.0\"><dict/></plist>")
+                             << QByteArray("Sorry, there is no data in this Item-Description\n");
+    QTest::newRow("malformed") << QByteArray("<plist>\n<dict>\n</plist>")
+                               << QByteArray("Error while loading File: \n\nError in Line 3\nError in Node Start-end tags mismatch\n");
+    QTest::newRow("missing file") << QByteArray() << QByteArray("Error while saving the File.\n");
+}
+
+void TestCli::loadFailures()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QByteArray, message);
+    const QString path = dir_.filePath(QStringLiteral("bad-%1.dspDisc").arg(QTest::currentDataTag()));
+    if (!content.isEmpty()) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    for (const QStringList &args : {QStringList{"list", path}, QStringList{"export", path, "--all"}}) {
+        const Run r = cli(args);
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.err, message);
+        QCOMPARE(r.out, QByteArray());
+    }
+}
+
+void TestCli::help()
+{
+    const Run r = cli({QStringLiteral("--help")});
+    QCOMPARE(r.status, 0);
+    for (const char *word : {"list FILE", "convert FILE", "export FILE", "--if-exists", "Example: quendrix-cli list",
+                             "Example: quendrix-cli convert", "Example: quendrix-cli export"})
+        QVERIFY2(r.out.contains(word), word);
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"
