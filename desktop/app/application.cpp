@@ -1,0 +1,252 @@
+#include "application.h"
+
+#include "aboutwindow.h"
+#include "desktophost.h"
+#include "filetypes.h"
+#include "i18n/texts.h"
+#include "menubar.h"
+#include "output/outputwindow.h"
+#include "platform.h"
+#include "ui/mainwindow.h"
+#include "ui/progresswindow.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QFileOpenEvent>
+
+namespace quendrix::desktop {
+
+namespace {
+// Removes `object` from its owner and deletes it once control is back in the event loop, so that
+// a window may end itself from inside its own handlers.
+template<typename T>
+void deleteSoon(std::unique_ptr<T> &owner)
+{
+    if (owner)
+        owner.release()->deleteLater();
+}
+} // namespace
+
+Application::Application(QObject *parent)
+    : QObject(parent),
+      host_(std::make_unique<DesktopHost>(*this)),
+      engine_(std::make_unique<Engine>(*host_)),
+      dialogs_(std::make_unique<DialogAnswers>()),
+      windows_(std::make_unique<WindowList>())
+{
+    engine_->setAccountName(platform::accountName());
+    if (platform::hasGlobalMenuBar())
+        sharedMenuBar_.reset(createMenuBar(nullptr));
+    qApp->installEventFilter(this);
+}
+
+Application::~Application()
+{
+    qApp->removeEventFilter(this);
+    outputs_.clear();
+    about_.reset();
+    loading_.reset();
+    building_.reset();
+    main_.reset();
+}
+
+void Application::setDialogAnswers(std::unique_ptr<DialogAnswers> answers)
+{
+    dialogs_ = answers ? std::move(answers) : std::make_unique<DialogAnswers>();
+}
+
+void Application::open()
+{
+    Window1 *window = mainWindow();
+    window->setWindowTitle(QStringLiteral("Quendrix"));
+    window->show();
+    if (windows_->indexOf(window) < 0) {
+        windows_->append({window, window->windowTitle(), QKeySequence(QStringLiteral("Ctrl+0")), false});
+        windows_->append({nullptr, QStringLiteral("-"), {}, true});
+    }
+}
+
+Window1 *Application::mainWindow()
+{
+    if (!main_)
+        main_ = std::make_unique<Window1>(*this);
+    return main_.get();
+}
+
+void Application::showMainWindow()
+{
+    bringToFront(mainWindow());
+}
+
+QWidget *Application::dialogParent() const
+{
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    if (main_ && main_->isVisible())
+        return main_.get();
+    return nullptr;
+}
+
+void Application::setBusy(bool busy)
+{
+    if (!main_)
+        return;
+    if (busy)
+        main_->setCursor(Qt::WaitCursor);
+    else
+        main_->unsetCursor();
+}
+
+void Application::openDocument(const QString &path)
+{
+    const QFileInfo file(path);
+    if (path.isEmpty() || !file.isFile()) {
+        dialogs_->message(dialogParent(), SprachModul::msgNotXML());
+    } else {
+        engine_->loadFile(file.absoluteFilePath(), LoadOrigin::Desktop);
+        showMainWindow();
+    }
+    setBusy(false);
+}
+
+void Application::OpenDialog()
+{
+    FileQuestion q;
+    q.title = SprachModul::bOpenDLGTitel();
+    q.prompt = SprachModul::bOpenDLGpromtText();
+    q.filter = descriptionFilter();
+    const QString path = dialogs_->openFileName(dialogParent(), q);
+    if (!path.isEmpty()) {
+        engine_->loadFile(path, LoadOrigin::OpenDialog);
+        showMainWindow();
+    }
+    closeProgressWindow(ProgressWindow::Loading);
+    setBusy(false);
+}
+
+void Application::SelectOrdnerDialog()
+{
+    FileQuestion q;
+    q.title = SprachModul::bDLGExportFolderTitle();
+    q.prompt = SprachModul::bDLGExportFolderPromptText();
+    q.actionCaption = SprachModul::bDLGExportFolderActionCaption();
+    const QString folder = dialogs_->folderName(dialogParent(), q);
+    if (folder.isEmpty())
+        return;
+    engine_->setExportFolder(folder);
+    mainWindow()->showExportFolder(engine_->model().myAbsExportPfad);
+}
+
+WindowSTL *Application::MakeNewWindow()
+{
+    return MakeNewWindow(engine_->outputWindowData());
+}
+
+WindowSTL *Application::MakeNewWindow(const OutputWindowData &data)
+{
+    outputs_.push_back(std::make_unique<WindowSTL>(*this, data));
+    WindowSTL *window = outputs_.back().get();
+    window->show();
+    windows_->append({window, window->title(), {}, false});
+    return window;
+}
+
+void Application::CloseThisWindow(QWidget *window)
+{
+    if (window && windows_->indexOf(window) >= 2)
+        window->close();
+}
+
+void Application::forgetWindow(QWidget *window)
+{
+    const int index = windows_->indexOf(window);
+    if (index >= 2)
+        windows_->removeAt(index);
+    for (auto it = outputs_.begin(); it != outputs_.end(); ++it) {
+        if (it->get() == window) {
+            it->release()->deleteLater();
+            outputs_.erase(it);
+            break;
+        }
+    }
+}
+
+QList<WindowSTL *> Application::outputWindows() const
+{
+    QList<WindowSTL *> list;
+    for (const auto &w : outputs_)
+        list.append(w.get());
+    return list;
+}
+
+void Application::exportAs(QWidget *front)
+{
+    if (auto *output = qobject_cast<WindowSTL *>(front))
+        output->bExportAsDialog();
+}
+
+MenuBar *Application::createMenuBar(QWidget *owner)
+{
+    return new MenuBar(*this, owner);
+}
+
+void Application::showAbout()
+{
+    if (!about_) {
+        about_ = std::make_unique<AboutWindow>();
+        connect(about_.get(), &QDialog::finished, this, [this] { deleteSoon(about_); });
+    }
+    bringToFront(about_.get());
+}
+
+bool Application::quit()
+{
+    // Oldest first, as the windows were opened; any window may refuse.
+    for (WindowSTL *window : outputWindows())
+        if (!window->close())
+            return false;
+    if (about_)
+        about_->close();
+    if (main_)
+        main_->close();
+    QCoreApplication::quit();
+    return true;
+}
+
+ProgressBarWindow *Application::progressWindow(ProgressWindow kind) const
+{
+    return kind == ProgressWindow::Loading ? loading_.get() : building_.get();
+}
+
+ProgressBarWindow *Application::openProgressWindow(ProgressWindow kind)
+{
+    std::unique_ptr<ProgressBarWindow> &slot = kind == ProgressWindow::Loading ? loading_ : building_;
+    if (!slot) {
+        slot = std::make_unique<ProgressBarWindow>(kind);
+        if (main_ && main_->isVisible())
+            slot->move(main_->frameGeometry().center() - slot->rect().center());
+        slot->show();
+        slot->raise();
+    }
+    return slot.get();
+}
+
+void Application::closeProgressWindow(ProgressWindow kind)
+{
+    std::unique_ptr<ProgressBarWindow> &slot = kind == ProgressWindow::Loading ? loading_ : building_;
+    if (!slot)
+        return;
+    slot->finish();
+    deleteSoon(slot);
+}
+
+bool Application::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FileOpen && watched == qApp) {
+        openDocument(static_cast<QFileOpenEvent *>(event)->file());
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace quendrix::desktop

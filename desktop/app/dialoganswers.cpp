@@ -1,0 +1,137 @@
+#include "dialoganswers.h"
+
+#include "i18n/texts.h"
+#include "platform.h"
+
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace quendrix::desktop {
+
+namespace {
+
+// Qt's own file dialog, with the prompt shown above the file list. The platforms whose native
+// dialogs users expect (macOS, Windows) keep them; their dialogs carry no prompt line.
+void prepare(QFileDialog &dialog, const FileQuestion &q)
+{
+    dialog.setWindowTitle(q.title);
+    if (!q.folder.isEmpty())
+        dialog.setDirectory(q.folder);
+    if (!q.actionCaption.isEmpty())
+        dialog.setLabelText(QFileDialog::Accept, q.actionCaption);
+#if !defined(Q_OS_MACOS) && !defined(Q_OS_WIN)
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (!q.prompt.isEmpty()) {
+        if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout())) {
+            auto *prompt = new QLabel(q.prompt, &dialog);
+            prompt->setObjectName(QStringLiteral("prompt"));
+            QFont bold = prompt->font();
+            bold.setBold(true);
+            prompt->setFont(bold);
+            grid->addWidget(prompt, grid->rowCount(), 0, 1, grid->columnCount());
+        }
+    }
+#endif
+}
+
+QString firstFile(QFileDialog &dialog)
+{
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+// A caution box with an action (default), a cancel and an alternate action button.
+int askThreeWay(QWidget *parent, const QString &message, const QString &explanation, const QString &action,
+                const QString &cancel, const QString &alternate)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Quendrix"), message, QMessageBox::NoButton, parent);
+    box.setInformativeText(explanation);
+    box.setWindowModality(Qt::WindowModal);
+    QPushButton *actionButton = box.addButton(action, QMessageBox::AcceptRole);
+    QPushButton *cancelButton = box.addButton(cancel, QMessageBox::RejectRole);
+    QPushButton *alternateButton = box.addButton(alternate, QMessageBox::DestructiveRole);
+    box.setDefaultButton(actionButton);
+    box.setEscapeButton(cancelButton);
+    box.exec();
+    if (box.clickedButton() == actionButton)
+        return 0;
+    if (box.clickedButton() == alternateButton)
+        return 2;
+    return 1;
+}
+
+} // namespace
+
+DialogAnswers::~DialogAnswers() = default;
+
+QString DialogAnswers::openFileName(QWidget *parent, const FileQuestion &question)
+{
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (!question.filter.isEmpty())
+        dialog.setNameFilter(question.filter);
+    prepare(dialog, question);
+    return firstFile(dialog);
+}
+
+QString DialogAnswers::folderName(QWidget *parent, const FileQuestion &question)
+{
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    prepare(dialog, question);
+    return firstFile(dialog);
+}
+
+QString DialogAnswers::saveFileName(QWidget *parent, const FileQuestion &question)
+{
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    prepare(dialog, question);
+    if (!question.suggestedName.isEmpty())
+        dialog.selectFile(question.suggestedName);
+    return firstFile(dialog);
+}
+
+CollisionChoice DialogAnswers::collision(QWidget *parent, const QString &message, const QString &explanation)
+{
+    switch (askThreeWay(parent, message, explanation, SprachModul::bSaveActionBtnCaption(),
+                        SprachModul::bSaveCancelBtnCaption(), SprachModul::bSaveAltActionBtnCaption())) {
+    case 0:
+        return CollisionChoice::ExportAs;
+    case 2:
+        return CollisionChoice::Replace;
+    default:
+        return CollisionChoice::Cancel;
+    }
+}
+
+CloseChoice DialogAnswers::closeQuestion(QWidget *parent, const QString &message, const QString &explanation)
+{
+    switch (askThreeWay(parent, message, explanation, SprachModul::bCanelCloseActionBtnCaption(),
+                        SprachModul::bCanelCloseCancelBtnCaption(),
+                        SprachModul::bCanelCloseAltActionBtnCaption())) {
+    case 0:
+        return CloseChoice::SaveAs;
+    case 2:
+        return CloseChoice::DontSave;
+    default:
+        return CloseChoice::Cancel;
+    }
+}
+
+void DialogAnswers::message(QWidget *parent, const QString &text)
+{
+    platform::beep();
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Quendrix"), text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+} // namespace quendrix::desktop

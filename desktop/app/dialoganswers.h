@@ -1,0 +1,46 @@
+// Every question the desktop app asks the user goes through DialogAnswers, so a test can answer it
+// without a modal dialog.
+#pragma once
+
+#include "host.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace quendrix::desktop {
+
+// The answer to "save the changes before closing?".
+enum class CloseChoice { SaveAs, DontSave, Cancel };
+
+// What a file or folder dialog shows: its title, its prompt and the caption of its action button
+// (empty: the platform's own).
+struct FileQuestion {
+    QString title;
+    QString prompt;
+    QString actionCaption;
+    QString suggestedName; // save dialogs: the proposed file name
+    QString folder;        // where the dialog starts; empty: where the platform opens by default
+    QString filter;        // open dialogs: "Description (*.dspTrack *.dspDisc *.xml)"
+};
+
+// The dialogs of the program. The default implementation shows Qt's dialogs.
+class DialogAnswers {
+public:
+    virtual ~DialogAnswers();
+
+    // Asks for an existing file; an empty result means cancelled.
+    virtual QString openFileName(QWidget *parent, const FileQuestion &question);
+    // Asks for a folder; an empty result means cancelled.
+    virtual QString folderName(QWidget *parent, const FileQuestion &question);
+    // Asks for a file to write; an empty result means cancelled.
+    virtual QString saveFileName(QWidget *parent, const FileQuestion &question);
+    // Asks whether to replace an existing export file, export under another name, or skip it.
+    virtual CollisionChoice collision(QWidget *parent, const QString &message, const QString &explanation);
+    // Asks whether to save a changed output window before it closes.
+    virtual CloseChoice closeQuestion(QWidget *parent, const QString &message, const QString &explanation);
+    // Sounds the alert and shows `text` in a modal box with one OK button.
+    virtual void message(QWidget *parent, const QString &text);
+};
+
+} // namespace quendrix::desktop

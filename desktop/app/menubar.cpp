@@ -1,0 +1,217 @@
+#include "menubar.h"
+
+#include "application.h"
+#include "i18n/texts.h"
+#include "windowmenuitem.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace quendrix::desktop {
+
+namespace {
+
+QString quitText() { return QStringLiteral("Quit"); }
+QString aboutText() { return QStringLiteral("About Quendrix"); }
+
+// The standard edit commands act on the focused text field.
+void edit(Command command)
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (auto *line = qobject_cast<QLineEdit *>(focus)) {
+        switch (command) {
+        case Command::EditUndo: line->undo(); break;
+        case Command::EditCut: line->cut(); break;
+        case Command::EditCopy: line->copy(); break;
+        case Command::EditPaste: line->paste(); break;
+        case Command::EditClear: line->del(); break;
+        case Command::EditSelectAll: line->selectAll(); break;
+        default: break;
+        }
+    } else if (auto *plain = qobject_cast<QPlainTextEdit *>(focus)) {
+        switch (command) {
+        case Command::EditUndo: plain->undo(); break;
+        case Command::EditCut: plain->cut(); break;
+        case Command::EditCopy: plain->copy(); break;
+        case Command::EditPaste: plain->paste(); break;
+        case Command::EditClear: plain->textCursor().removeSelectedText(); break;
+        case Command::EditSelectAll: plain->selectAll(); break;
+        default: break;
+        }
+    }
+}
+
+constexpr MenuCommand kCommands[] = {
+    {Command::FileOpen, MenuId::File, "FileOpen", &quendrix::App::kOeffnen, "Ctrl+O", nullptr,
+     [](Application &app, QWidget *) { app.OpenDialog(); }, true},
+    {Command::FileNew, MenuId::File, "FileNew", &quendrix::App::kNeu, "Ctrl+N", "UntitledItem",
+     [](Application &app, QWidget *) { app.MakeNewWindow(); }, true},
+    {Command::FileClose, MenuId::File, "FileClose", &quendrix::App::kFensterClose, "Ctrl+W", nullptr,
+     [](Application &app, QWidget *front) { app.CloseThisWindow(front); }, true},
+    {Command::FileSave, MenuId::File, "FileSave", &quendrix::App::kSpeichern, "Ctrl+S", "UntitledItem",
+     [](Application &, QWidget *) {}, false},
+    {Command::FileSaveAs, MenuId::File, "FileSaveAs", &quendrix::App::kExportieren, "Ctrl+Shift+S", nullptr,
+     [](Application &app, QWidget *front) { app.exportAs(front); }, true},
+    {Command::FileQuit, MenuId::File, "FileQuit", &quitText, "Ctrl+Q", "UntitledItem",
+     [](Application &app, QWidget *) { app.quit(); }, true},
+    {Command::EditUndo, MenuId::Edit, "EditUndo", &quendrix::App::KUndo, "Ctrl+Z", nullptr,
+     [](Application &, QWidget *) { edit(Command::EditUndo); }, true},
+    {Command::EditCut, MenuId::Edit, "EditCut", &quendrix::App::kCut, "Ctrl+X", "UntitledMenu1",
+     [](Application &, QWidget *) { edit(Command::EditCut); }, true},
+    {Command::EditCopy, MenuId::Edit, "EditCopy", &quendrix::App::kCopy, "Ctrl+C", nullptr,
+     [](Application &, QWidget *) { edit(Command::EditCopy); }, true},
+    {Command::EditPaste, MenuId::Edit, "EditPaste", &quendrix::App::kPaste, "Ctrl+V", nullptr,
+     [](Application &, QWidget *) { edit(Command::EditPaste); }, true},
+    {Command::EditClear, MenuId::Edit, "EditClear", &quendrix::App::kEditClear, "", nullptr,
+     [](Application &, QWidget *) { edit(Command::EditClear); }, true},
+    {Command::EditSelectAll, MenuId::Edit, "EditSelectAll", &quendrix::App::kSelectAll, "Ctrl+A", "UntitledMenu0",
+     [](Application &, QWidget *) { edit(Command::EditSelectAll); }, true},
+    {Command::HelpAbout, MenuId::Help, "HelpAbout", &aboutText, "", nullptr,
+     [](Application &app, QWidget *) { app.showAbout(); }, true},
+    {Command::HelpManual, MenuId::Help, "HelpManual", &quendrix::App::kHelpManual, "Ctrl+?", nullptr,
+     [](Application &, QWidget *) {}, true},
+};
+
+struct MenuTitle {
+    MenuId id;
+    const char *name;
+    QString (*text)();
+};
+
+constexpr MenuTitle kMenus[] = {
+    {MenuId::File, "FileMenu", &quendrix::App::kDatei},
+    {MenuId::Edit, "EditMenu", &quendrix::App::kEdit},
+    {MenuId::Window, "WindowMenu", &quendrix::App::kFenster},
+    {MenuId::Help, "HelpMenu", &quendrix::App::kHilfe},
+};
+
+} // namespace
+
+std::span<const MenuCommand> menuCommands()
+{
+    return kCommands;
+}
+
+MenuClient::~MenuClient() = default;
+
+MenuBar::MenuBar(Application &app, QWidget *owner) : QMenuBar(owner), app_(app), owner_(owner)
+{
+    setObjectName(QStringLiteral("MenuBar1"));
+    for (const MenuTitle &m : kMenus) {
+        QMenu *menu = addMenu(m.text());
+        menu->setObjectName(QLatin1String(m.name));
+        menus_.insert(m.id, menu);
+        connect(menu, &QMenu::aboutToShow, this, &MenuBar::refresh);
+    }
+    for (const MenuCommand &c : kCommands) {
+        QMenu *menu = menus_.value(c.menu);
+        if (c.separatorBefore)
+            menu->addSeparator()->setObjectName(QLatin1String(c.separatorBefore));
+        QAction *action = menu->addAction(c.text());
+        action->setObjectName(QLatin1String(c.name));
+        if (*c.shortcut)
+            action->setShortcut(QKeySequence(QLatin1String(c.shortcut)));
+        if (c.id == Command::HelpAbout)
+            action->setMenuRole(QAction::AboutRole);
+        else if (c.id == Command::FileQuit)
+            action->setMenuRole(QAction::QuitRole);
+        else
+            action->setMenuRole(QAction::NoRole);
+        const auto run = c.run;
+        connect(action, &QAction::triggered, this, [this, run] { run(app_, frontWindow()); });
+        items_.insert(c.id, action);
+    }
+    connect(&app.windowList(), &WindowList::changed, this, &MenuBar::rebuildWindowMenu);
+    rebuildWindowMenu();
+    refresh();
+}
+
+QAction *MenuBar::item(const QString &name) const
+{
+    for (QMenu *menu : menus_)
+        for (QAction *a : menu->actions())
+            if (a->objectName() == name)
+                return a;
+    return nullptr;
+}
+
+QWidget *MenuBar::frontWindow() const
+{
+    return owner_ ? owner_.data() : QApplication::activeWindow();
+}
+
+void MenuBar::refresh()
+{
+    for (const MenuTitle &m : kMenus)
+        menus_.value(m.id)->setTitle(m.text());
+    for (const MenuCommand &c : kCommands) {
+        QAction *action = items_.value(c.id);
+        action->setText(c.text());
+        action->setEnabled(c.hasCommand);
+    }
+    enableEditItems();
+    if (auto *client = dynamic_cast<MenuClient *>(frontWindow()))
+        client->enableMenuItems(*this);
+}
+
+void MenuBar::enableEditItems()
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && focus->window() != frontWindow())
+        focus = nullptr;
+    bool undo = false, selection = false, writable = false, text = false;
+    if (auto *line = qobject_cast<QLineEdit *>(focus); line && line->isEnabled()) {
+        undo = line->isUndoAvailable();
+        selection = line->hasSelectedText();
+        writable = !line->isReadOnly();
+        text = !line->text().isEmpty();
+    } else if (auto *plain = qobject_cast<QPlainTextEdit *>(focus); plain && plain->isEnabled()) {
+        undo = plain->document()->isUndoAvailable();
+        selection = plain->textCursor().hasSelection();
+        writable = !plain->isReadOnly();
+        text = !plain->document()->isEmpty();
+    }
+    const bool canPaste = writable && QApplication::clipboard() && !QApplication::clipboard()->text().isEmpty();
+    items_.value(Command::EditUndo)->setEnabled(undo && writable);
+    items_.value(Command::EditCut)->setEnabled(selection && writable);
+    items_.value(Command::EditCopy)->setEnabled(selection);
+    items_.value(Command::EditPaste)->setEnabled(canPaste);
+    items_.value(Command::EditClear)->setEnabled(selection && writable);
+    items_.value(Command::EditSelectAll)->setEnabled(text);
+}
+
+void MenuBar::rebuildWindowMenu()
+{
+    QMenu *menu = menus_.value(MenuId::Window);
+    for (QAction *a : menu->actions()) {
+        menu->removeAction(a);
+        a->deleteLater();
+    }
+    const WindowList &list = app_.windowList();
+    for (int i = 0; i < list.count(); ++i) {
+        const WindowEntry &e = list.at(i);
+        if (e.separator) {
+            QAction *line = menu->addSeparator();
+            line->setText(QStringLiteral("-"));
+            continue;
+        }
+        auto *item = new WindowMenuItem(e.window, e.text, menu);
+        item->setShortcut(e.shortcut);
+        item->setMenuRole(QAction::NoRole);
+        menu->addAction(item);
+    }
+}
+
+bool MenuBar::event(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        refresh();
+    return QMenuBar::event(event);
+}
+
+} // namespace quendrix::desktop

@@ -1,0 +1,42 @@
+// quendrix: the desktop application.
+
+#include "app/application.h"
+#include "app/pictures.h"
+#include "app/platform.h"
+#include "i18n/translations.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include <memory>
+
+int main(int argc, char *argv[])
+{
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quendrix"));
+    QApplication::setApplicationVersion(QStringLiteral(QUENDRIX_VERSION));
+    QApplication::setOrganizationDomain(QStringLiteral("quendrix.example.org"));
+    QApplication::setDesktopFileName(QStringLiteral("quendrix"));
+    // Where the menu bar lives on without windows the program does too; elsewhere the last
+    // window closed ends it, since nothing would be left to reach it.
+    QApplication::setQuitOnLastWindowClosed(!quendrix::desktop::platform::hasGlobalMenuBar());
+
+    quendrix::installTranslation(qapp);
+    auto qtTranslator = std::make_unique<QTranslator>(&qapp);
+    if (qtTranslator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(qtTranslator.release());
+
+    const QPixmap icon = quendrix::desktop::Pictures::picture(QStringLiteral("icn_Quendrix_128"), QSize(128, 128));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quendrix"), QIcon(icon)));
+
+    quendrix::desktop::Application app;
+    app.open();
+    // Documents the desktop hands over when it starts the program.
+    const QStringList arguments = QApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        app.openDocument(arguments.at(i));
+    return QApplication::exec();
+}

@@ -1,0 +1,189 @@
+#include "outputwindow.h"
+
+#include "app/application.h"
+#include "app/platform.h"
+#include "i18n/texts.h"
+#include "output/stlfile.h"
+#include "ui/anchoredarea.h"
+#include "ui/style.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+namespace quendrix::desktop {
+
+namespace {
+constexpr QSize kDesignSize(640, 480);
+const QLatin1String kModifiedPlaceholder("[*]");
+} // namespace
+
+WindowSTL::WindowSTL(Application &app, const OutputWindowData &data, QWidget *parent)
+    : QMainWindow(parent), app_(app)
+{
+    setObjectName(QStringLiteral("WindowSTL"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    if (!platform::hasGlobalMenuBar()) {
+        menuBar_ = app.createMenuBar(this);
+        setMenuBar(menuBar_);
+    }
+
+    auto *area = new AnchoredArea(kDesignSize, this);
+    area->setObjectName(QStringLiteral("content"));
+    area->setMinimumSize(480, 170);
+    area->setMaximumSize(32000, 32000);
+    setCentralWidget(area);
+
+    editField1_ = new QPlainTextEdit;
+    editField1_->setObjectName(QStringLiteral("EditField1"));
+    editField1_->setFont(style::scriptFont(12));
+    editField1_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    editField1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    editField1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    editField1_->setTabChangesFocus(true);
+    QPalette colours = editField1_->palette();
+    colours.setColor(QPalette::Base, Qt::white);
+    colours.setColor(QPalette::Text, Qt::black);
+    editField1_->setPalette(colours);
+    area->place(editField1_, QRect(0, 106, 640, 374), AnchorLeft | AnchorTop | AnchorRight | AnchorBottom);
+
+    const QFont font = style::controlFont(style::kSystemSize);
+    const auto caption = [&](const char *name, const QString &text, const QRect &r) {
+        auto *l = new QLabel(text);
+        l->setObjectName(QLatin1String(name));
+        l->setFont(font);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        area->place(l, r);
+    };
+    caption("StaticText1", SprachModul::WSTL_Text1(), QRect(20, 14, 80, 20));
+    caption("StaticText2", SprachModul::WSTL_Text2(), QRect(20, 33, 80, 20));
+    caption("StaticText3", SprachModul::WSTL_Text3(), QRect(20, 54, 80, 20));
+    caption("StaticText4", SprachModul::WSTL_Text4(), QRect(20, 74, 80, 20));
+    caption("StaticText5", SprachModul::WSTL_Text5(), QRect(270, 14, 100, 20));
+    caption("StaticText6", SprachModul::WSTL_Text6(), QRect(270, 34, 100, 20));
+    caption("StaticText7", SprachModul::WSTL_Text7(), QRect(270, 54, 100, 20));
+
+    const auto value = [&](const char *name, const QString &text, const QRect &r) {
+        auto *l = new QLabel(text);
+        l->setObjectName(QLatin1String(name));
+        l->setFont(font);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, QColor(102, 100, 152));
+        l->setPalette(p);
+        area->place(l, r);
+    };
+    value("STDiscName", data.disc, QRect(112, 14, 146, 20));
+    value("STTrack", data.track, QRect(112, 34, 146, 20));
+    value("STSreamNr", data.stream, QRect(112, 54, 146, 20));
+    value("STLanguage", data.language, QRect(112, 74, 146, 20));
+    value("STFormat", data.format, QRect(382, 14, 146, 20));
+    value("STFrameRate", data.frameRate, QRect(382, 34, 146, 20));
+    value("STCountClips", data.clipCount, QRect(382, 54, 146, 20));
+
+    setTitle(data.title);
+    // Filling the field is its first change, which never marks the window.
+    myModified = false;
+    myModifiedAtOpen = 0;
+    connect(editField1_, &QPlainTextEdit::textChanged, this, &WindowSTL::textChanged);
+    editField1_->setPlainText(data.script);
+    if (myModifiedAtOpen == 0)
+        textChanged();
+    resize(sizeHint());
+}
+
+WindowSTL::~WindowSTL() = default;
+
+void WindowSTL::setTitle(const QString &title)
+{
+    title_ = title;
+    QString escaped = title;
+    escaped.replace(kModifiedPlaceholder, QStringLiteral("[*][*]"));
+    setWindowTitle(escaped + kModifiedPlaceholder);
+    if (menuBar_)
+        menuBar_->refresh();
+}
+
+QString WindowSTL::script() const
+{
+    // The document keeps paragraphs; the script's lines end in carriage returns.
+    QString text = editField1_->document()->toRawText();
+    for (QChar &c : text)
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator || c == QLatin1Char('\n'))
+            c = QLatin1Char('\r');
+    return text;
+}
+
+void WindowSTL::textChanged()
+{
+    ++myModifiedAtOpen;
+    myModified = myModifiedAtOpen > 1;
+    PunktImPunkt();
+}
+
+void WindowSTL::PunktImPunkt()
+{
+    platform::setModifiedMark(this, myModified);
+}
+
+void WindowSTL::bExportAsDialog()
+{
+    FileQuestion q;
+    q.title = SprachModul::bSaveSADTitel();
+    q.prompt = SprachModul::bSaveSADPromtText();
+    q.actionCaption = SprachModul::bSaveSADActionBtnCaption();
+    q.suggestedName = title();
+    q.folder = app_.engine().model().myAbsParentFolder;
+    const QString path = app_.dialogs().saveFileName(this, q);
+    if (path.isEmpty()) {
+        myModified = true;
+    } else {
+        app_.setBusy(true);
+        const FileResult written = saveStlFile(path, script());
+        app_.setBusy(false);
+        if (written.ok) {
+            myModified = false;
+            PunktImPunkt();
+            setTitle(QFileInfo(path).fileName());
+        } else {
+            app_.dialogs().message(this, SprachModul::msgErrorUnknown());
+        }
+    }
+    repaint();
+}
+
+void WindowSTL::enableMenuItems(MenuBar &bar)
+{
+    QAction *saveAs = bar.item(Command::FileSaveAs);
+    saveAs->setText(QStringLiteral("Export ") + title());
+    saveAs->setEnabled(true);
+    for (Command c : {Command::FileNew, Command::FileClose, Command::HelpManual})
+        bar.item(c)->setEnabled(false);
+}
+
+void WindowSTL::closeEvent(QCloseEvent *event)
+{
+    if (myModified) {
+        const CloseChoice choice = app_.dialogs().closeQuestion(
+            this, SprachModul::bCanelCloseMsg1() + title() + SprachModul::bCanelCloseMsg2(),
+            SprachModul::bCanelCloseExplanation());
+        if (choice == CloseChoice::SaveAs)
+            bExportAsDialog();
+        if (choice == CloseChoice::Cancel || (choice == CloseChoice::SaveAs && myModified)) {
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
+    app_.forgetWindow(this);
+}
+
+void WindowSTL::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && menuBar_)
+        menuBar_->refresh();
+    QMainWindow::changeEvent(event);
+}
+
+} // namespace quendrix::desktop

@@ -1,0 +1,57 @@
+// The output window: one built STL script, editable, saved as an STL file under any name.
+#pragma once
+
+#include "app/menubar.h"
+#include "host.h"
+
+#include <QMainWindow>
+
+class QLabel;
+class QPlainTextEdit;
+
+namespace quendrix::desktop {
+
+class Application;
+
+class WindowSTL : public QMainWindow, public MenuClient {
+    Q_OBJECT
+public:
+    // Creates the window for `data` (title, script and value labels); it is not shown yet.
+    WindowSTL(Application &app, const OutputWindowData &data, QWidget *parent = nullptr);
+    ~WindowSTL() override;
+
+    // The window title without the modified mark's placeholder.
+    const QString &title() const { return title_; }
+    // The script as the window holds it, with carriage-return line ends.
+    QString script() const;
+    // True when the text has changes that are not saved.
+    bool isModified() const { return myModified; }
+    // Asks for a file name and saves the script there as an STL file.
+    void bExportAsDialog();
+    // Shows the modified state as the window's modified mark.
+    void PunktImPunkt();
+
+    // The text area.
+    QPlainTextEdit *editor() const { return editField1_; }
+    // The menu bar of this window.
+    MenuBar *menus() const { return menuBar_; }
+
+    void enableMenuItems(MenuBar &bar) override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void textChanged();
+    void setTitle(const QString &title);
+
+    Application &app_;
+    MenuBar *menuBar_ = nullptr;
+    QPlainTextEdit *editField1_ = nullptr;
+    QString title_;
+    bool myModified = false;
+    int myModifiedAtOpen = 0;
+};
+
+} // namespace quendrix::desktop
