@@ -216,10 +216,6 @@ LoadResult Engine::load(const QByteArray *buffer, const QString &path, const QSt
 
     LoadResult result = MakeNodeList(*doc);
     doc.reset(); // nothing reads the document after the walk
-    if (result.status == LoadStatus::NoData) {
-        // The walk completed; the message comes after the progress window has closed.
-        return finish(result);
-    }
     return finish(result);
 }
 
@@ -248,7 +244,7 @@ LoadResult Engine::MakeNodeList(const pugi::xml_document &doc)
     const pugi::xml_node firstItem = childAt(childAt(childAt(doc.document_element(), 1), 11), 1);
     const char *kind = valueAt(firstItem, {3});
     const char *disc = kind ? valueAt(firstItem, {11}) : nullptr;
-    if (kind && std::strcmp(kind, "Track") == 0)
+    if (kind && qstricmp(kind, "Track") == 0)
         m_.myDiscName = SprachModul::kUnknownDisc();
     else if (disc)
         m_.myDiscName = text(disc);
