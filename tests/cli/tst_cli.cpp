@@ -76,6 +76,8 @@ private slots:
     void initTestCase();
     void listAsText();
     void listAsJson();
+    void trackDescriptionsAndFrameRates_data();
+    void trackDescriptionsAndFrameRates();
     void convertToStandardOutput_data();
     void convertToStandardOutput();
     void convertToFile();
@@ -144,6 +146,47 @@ void TestCli::listAsJson()
     QCOMPARE(tracks[1].toObject().value(QStringLiteral("streams")).toVariant().toStringList(), QStringList{"1 (English)"});
     QCOMPARE(o.value(QStringLiteral("languages")).toVariant().toStringList(), (QStringList{"English", "German"}));
     QCOMPARE(o.value(QStringLiteral("streamNumbers")).toVariant().toStringList(), (QStringList{"1", "2"}));
+}
+
+void TestCli::trackDescriptionsAndFrameRates_data()
+{
+    QTest::addColumn<QString>("resolution");
+    QTest::addColumn<qint64>("startTicks");
+    QTest::addColumn<QByteArray>("listed");
+    QTest::addColumn<QByteArray>("clipLine");
+    QTest::newRow("25i") << "DVDResolution720x576at25i" << qint64(98852400000)
+                         << QByteArray("Format: PAL 720 x 576\nFrame rate: 25i\n") << QByteArray("01:01:01:05\t,\t01:01:03:05\t,\tHi\r");
+    QTest::newRow("29.97i") << "DVDResolution720x480at2997i" << qint64(27027000)
+                            << QByteArray("Format: NTSC 720 x 480\nFrame rate: 29,97i\n") << QByteArray("00:00:01:00\t,\t00:00:02:29\t,\tHi\r");
+    QTest::newRow("50p") << "DVDResolution720x576at50p" << qint64(53460000)
+                         << QByteArray("Format: PAL 720 x 576\nFrame rate: 50p\n") << QByteArray("00:00:01:49\t,\t00:00:03:49\t,\tHi\r");
+    QTest::newRow("59.94p") << "DVDResolution1280x720at5994p" << qint64(27477450)
+                            << QByteArray("Format: NTSC 1280 x 720\nFrame rate: 59,94p\n") << QByteArray("00:00:01:01\t,\t00:00:03:00\t,\tHi\r");
+}
+
+void TestCli::trackDescriptionsAndFrameRates()
+{
+    QFETCH(QString, resolution);
+    QFETCH(qint64, startTicks);
+    QFETCH(QByteArray, listed);
+    QFETCH(QByteArray, clipLine);
+    Description d;
+    d.trackOnly = true;
+    Track t;
+    t.name = QStringLiteral("Trailer");
+    t.resolution = resolution;
+    Clip c = clip("Hi", 0);
+    c.startTicks = startTicks;
+    t.streams = {Stream{QStringLiteral("1"), QStringLiteral("English"), {c}}};
+    d.tracks = {t};
+    const QString path = dir_.filePath(QStringLiteral("Trailer.dspTrack"));
+    QVERIFY(writeDescriptionFile(path, d));
+    const Run listing = cli({"list", path});
+    QCOMPARE(listing.status, 0);
+    QVERIFY(listing.out.startsWith("Disc: Disc\n" + listed));
+    const Run script = cli({"convert", path, "--track", "Trailer", "--stream", "1 (English)"});
+    QCOMPARE(script.status, 0);
+    QVERIFY2(script.out.endsWith(clipLine), script.out.right(60).constData());
 }
 
 void TestCli::convertToStandardOutput_data()
