@@ -32,32 +32,23 @@ Run cli(const QStringList &args, const QString &workDir = QString())
             p.readAllStandardError()};
 }
 
-Clip clip(const QByteArray &text, qint64 startFrames)
-{
-    Clip c;
-    c.text = text;
-    c.startTicks = startFrames * TicksPerFrame25;
-    c.durationTicks = 50 * TicksPerFrame25;
-    return c;
-}
-
 Description sample()
 {
     Description d;
     d.discName = QStringLiteral("Summer Trip");
     Track main;
     main.name = QStringLiteral("Main Movie");
-    Clip graphic = clip("", 200);
+    Clip graphic = textClip("", 200);
     graphic.graphic = QStringLiteral("\"/Volumes/Subs/Main/0001.tif\"");
-    Clip both = clip("Caption", 300);
+    Clip both = textClip("Caption", 300);
     both.graphic = QStringLiteral("/Volumes/Subs/Main/0002.tif");
     main.streams = {Stream{QStringLiteral("1"), QStringLiteral("English"),
-                           {clip("Hello", 25), clip("Two\nlines", 100), graphic, both}},
-                    Stream{QStringLiteral("2"), QStringLiteral("German"), {clip("\xC3\x9C" "ber", 25)}}};
+                           {textClip("Hello", 25), textClip("Two\nlines", 100), graphic, both}},
+                    Stream{QStringLiteral("2"), QStringLiteral("German"), {textClip("\xC3\x9C" "ber", 25)}}};
     Track extras;
     extras.name = QStringLiteral("Extras");
     extras.resolution = QStringLiteral("DVDResolution720x480at2997i");
-    extras.streams = {Stream{QStringLiteral("1"), QStringLiteral("English"), {clip("Bonus", 30)}}};
+    extras.streams = {Stream{QStringLiteral("1"), QStringLiteral("English"), {textClip("Bonus", 30)}}};
     d.tracks = {main, extras};
     return d;
 }
@@ -170,15 +161,10 @@ void TestCli::trackDescriptionsAndFrameRates()
     QFETCH(qint64, startTicks);
     QFETCH(QByteArray, listed);
     QFETCH(QByteArray, clipLine);
-    Description d;
-    d.trackOnly = true;
-    Track t;
-    t.name = QStringLiteral("Trailer");
-    t.resolution = resolution;
-    Clip c = clip("Hi", 0);
+    Clip c = textClip("Hi", 0);
     c.startTicks = startTicks;
-    t.streams = {Stream{QStringLiteral("1"), QStringLiteral("English"), {c}}};
-    d.tracks = {t};
+    Description d = singleStream({c}, resolution, QStringLiteral("Trailer"));
+    d.trackOnly = true;
     const QString path = dir_.filePath(QStringLiteral("Trailer.dspTrack"));
     QVERIFY(writeDescriptionFile(path, d));
     const Run listing = cli({"list", path});

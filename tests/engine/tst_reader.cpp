@@ -21,15 +21,6 @@ struct Loaded {
     Engine engine;
 };
 
-Clip textClip(const QByteArray &text, qint64 startFrames = 25, qint64 lengthFrames = 50)
-{
-    Clip c;
-    c.text = text;
-    c.startTicks = startFrames * TicksPerFrame25;
-    c.durationTicks = lengthFrames * TicksPerFrame25;
-    return c;
-}
-
 Description twoTracks()
 {
     Description d;
@@ -102,14 +93,10 @@ void TestReader::everyValueOfAClip()
     c.textContrast = QStringLiteral("1"), c.outline1Contrast = QStringLiteral("2"),
     c.outline2Contrast = QStringLiteral("3"), c.backgroundContrast = QStringLiteral("4");
     c.fadeIn = QStringLiteral("5"), c.fadeOut = QStringLiteral("6"), c.forced = QStringLiteral("1");
-    Description d;
-    Track t;
-    t.name = QStringLiteral("Main");
-    t.streams = {Stream{QStringLiteral("3"), QStringLiteral("\"Deutsch\""), {c}}};
-    d.tracks = {t};
-
     Loaded l;
-    QVERIFY(l.load(d).ok());
+    QVERIFY(l.load(singleStream({c}, QStringLiteral("DVDResolution720x576at25i"), QStringLiteral("Main"),
+                                QStringLiteral("3"), QStringLiteral("\"Deutsch\"")))
+                .ok());
     const ClipModel &m = l.engine.model();
     QCOMPARE(m.maxID, 1);
     const QStringList expected{"Main", "3", "Deutsch", "00:00:01:00", "00:00:03:01", "Hello", "Hello",
@@ -198,13 +185,8 @@ void TestReader::frameRates()
     Clip c = textClip("x");
     c.startTicks = start;
     c.durationTicks = duration;
-    Description d;
-    Track t;
-    t.resolution = resolution;
-    t.streams = {Stream{QStringLiteral("1"), QStringLiteral("English"), {c}}};
-    d.tracks = {t};
     Loaded l;
-    QVERIFY(l.load(d).ok());
+    QVERIFY(l.load(singleStream({c}, resolution)).ok());
     QCOMPARE(l.engine.model().DVDTcIn[0], tcIn);
     QCOMPARE(l.engine.model().DVDTcOut[0], tcOut);
     QCOMPARE(l.engine.model().myFrameRate, rate);
@@ -236,12 +218,8 @@ void TestReader::clipTexts()
     QFETCH(QString, clipTextAlt);
     Clip c = textClip(text);
     c.order = order ? ByteOrder::Big : ByteOrder::Little;
-    Description d;
-    Track t;
-    t.streams = {Stream{QStringLiteral("1"), QStringLiteral("English"), {c}}};
-    d.tracks = {t};
     Loaded l;
-    QVERIFY(l.load(d).ok());
+    QVERIFY(l.load(singleStream({c})).ok());
     QCOMPARE(l.engine.model().DVDClipTextAlt[0], clipTextAlt);
     // The fixed-offset text is only used to tell text clips; for long texts it starts with the length bytes.
     if (!clipText.isNull())
@@ -266,12 +244,10 @@ void TestReader::emptyValuesReadAsEmptyText()
     Clip c = textClip("x");
     c.fadeIn = QString();
     c.graphic = QString();
-    Description d;
-    Track t;
-    t.streams = {Stream{QStringLiteral("1"), QString(), {c}}};
-    d.tracks = {t};
     Loaded l;
-    QVERIFY(l.load(d).ok());
+    QVERIFY(l.load(singleStream({c}, QStringLiteral("DVDResolution720x576at25i"), QStringLiteral("Track 1"),
+                                QStringLiteral("1"), QString()))
+                .ok());
     QCOMPARE(l.engine.model().DVDFadeIn[0], QString());
     QCOMPARE(l.engine.model().DVDSubBitmap[0], QString());
     QCOMPARE(l.engine.model().DVDStreamLanguage[0], QString());
@@ -281,13 +257,8 @@ void TestReader::unknownResolution()
 {
     Clip c = textClip("x");
     c.textOffsetX = QStringLiteral("0.5");
-    Description d;
-    Track t;
-    t.resolution = QStringLiteral("DVDResolutionSomethingNew");
-    t.streams = {Stream{QStringLiteral("1"), QStringLiteral("English"), {c}}};
-    d.tracks = {t};
     Loaded l;
-    QVERIFY(l.load(d).ok());
+    QVERIFY(l.load(singleStream({c}, QStringLiteral("DVDResolutionSomethingNew"))).ok());
     const ClipModel &m = l.engine.model();
     QCOMPARE(m.myFormat, QStringLiteral("????"));
     QCOMPARE(m.myFrameRate, QStringLiteral("????"));
