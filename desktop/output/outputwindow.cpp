@@ -8,6 +8,7 @@
 #include "ui/style.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -42,6 +43,7 @@ WindowSTL::WindowSTL(Application &app, const OutputWindowData &data, QWidget *pa
     editField1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     editField1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     editField1_->setTabChangesFocus(true);
+    editField1_->installEventFilter(this);
     QPalette colours = editField1_->palette();
     colours.setColor(QPalette::Base, Qt::white);
     colours.setColor(QPalette::Text, Qt::black);
@@ -177,6 +179,19 @@ void WindowSTL::closeEvent(QCloseEvent *event)
     }
     event->accept();
     app_.forgetWindow(this);
+}
+
+bool WindowSTL::eventFilter(QObject *watched, QEvent *event)
+{
+    // The Tab key never types into the script, even with no other control to move to.
+    if (watched == editField1_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            focusNextPrevChild(key == Qt::Key_Tab);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void WindowSTL::changeEvent(QEvent *event)

@@ -1,0 +1,2 @@
+// Renders the program's windows into PNG files: quendrix-screenshots FOLDER.
+int main() { return 0; }

@@ -1,0 +1,301 @@
+// The application shell: menus built from the command table, the Window menu at start, the menu
+// enabling of the main window, documents from the desktop, the About window, the progress windows
+// and the German texts.
+
+#include "desktoptest.h"
+
+#include "app/aboutwindow.h"
+#include "app/menubar.h"
+#include "app/pictures.h"
+#include "i18n/texts.h"
+#include "i18n/translations.h"
+#include "output/outputwindow.h"
+#include "ui/mainwindow.h"
+#include "ui/progresswindow.h"
+
+#include <QFileOpenEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QTranslator>
+#include <QtTest>
+
+using namespace quendrix;
+using namespace quendrix::desktop;
+using namespace quendrix::desktop::test;
+
+namespace {
+QStringList menuTexts(QMenu *menu)
+{
+    QStringList texts;
+    for (QAction *a : menu->actions())
+        texts.append(a->isSeparator() ? QStringLiteral("-") : a->text());
+    return texts;
+}
+} // namespace
+
+class TestAppShell : public QObject {
+    Q_OBJECT
+private slots:
+    void menus_data();
+    void menus();
+    void menuOrder();
+    void windowMenuAtStart();
+    void mainWindowEnabling();
+    void documentsFromTheDesktop();
+    void aboutWindow();
+    void aboutLink();
+    void progressWindow_data();
+    void progressWindow();
+    void missingPictureShowsNothing();
+    // Installs the German translation: keep it last.
+    void germanTexts();
+};
+
+void TestAppShell::menus_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QKeySequence>("shortcut");
+
+    const auto row = [](const char *name, const QString &text, const char *keys) {
+        QTest::newRow(name) << QString::fromLatin1(name) << text << QKeySequence(QLatin1String(keys));
+    };
+    row("FileOpen", App::kOeffnen(), "Ctrl+O");
+    row("FileNew", App::kNeu(), "Ctrl+N");
+    row("FileClose", App::kFensterClose(), "Ctrl+W");
+    row("FileSave", App::kSpeichern(), "Ctrl+S");
+    row("FileSaveAs", App::kExportieren(), "Ctrl+Shift+S");
+    row("FileQuit", QStringLiteral("Quit"), "Ctrl+Q");
+    row("EditUndo", App::KUndo(), "Ctrl+Z");
+    row("EditCut", App::kCut(), "Ctrl+X");
+    row("EditCopy", App::kCopy(), "Ctrl+C");
+    row("EditPaste", App::kPaste(), "Ctrl+V");
+    row("EditClear", App::kEditClear(), "");
+    row("EditSelectAll", App::kSelectAll(), "Ctrl+A");
+    row("HelpAbout", QStringLiteral("About Quendrix"), "");
+    row("HelpManual", App::kHelpManual(), "Ctrl+?");
+}
+
+void TestAppShell::menus()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QKeySequence, shortcut);
+    AppFixture f;
+    MenuBar *bar = f.app.mainWindow()->menus();
+    int found = 0;
+    for (QAction *top : bar->actions())
+        for (QAction *a : top->menu()->actions())
+            found += a->objectName() == name;
+    QCOMPARE(found, 1);
+    QAction *item = bar->item(name);
+    QCOMPARE(item->text(), text);
+    QCOMPARE(item->shortcut(), shortcut);
+}
+
+void TestAppShell::menuOrder()
+{
+    AppFixture f;
+    MenuBar *bar = f.app.mainWindow()->menus();
+    QStringList titles;
+    for (QAction *top : bar->actions())
+        titles.append(top->menu()->objectName() + u'=' + top->text());
+    QCOMPARE(titles, (QStringList{QStringLiteral("FileMenu=") + App::kDatei(), QStringLiteral("EditMenu=") + App::kEdit(),
+                                  QStringLiteral("WindowMenu=") + App::kFenster(), QStringLiteral("HelpMenu=") + App::kHilfe()}));
+    QCOMPARE(menuTexts(bar->menu(MenuId::File)),
+             (QStringList{App::kOeffnen(), "-", App::kNeu(), App::kFensterClose(), "-", App::kSpeichern(),
+                          App::kExportieren(), "-", "Quit"}));
+    QCOMPARE(menuTexts(bar->menu(MenuId::Edit)),
+             (QStringList{App::KUndo(), "-", App::kCut(), App::kCopy(), App::kPaste(), App::kEditClear(), "-",
+                          App::kSelectAll()}));
+    QCOMPARE(bar->item(QStringLiteral("UntitledMenu1"))->isSeparator(), true);
+    QCOMPARE(int(menuCommands().size()), 14);
+}
+
+void TestAppShell::windowMenuAtStart()
+{
+    AppFixture f;
+    QMenu *menu = f.app.mainWindow()->menus()->menu(MenuId::Window);
+    QCOMPARE(menuTexts(menu), (QStringList{"Quendrix", "-"}));
+    QCOMPARE(menu->actions().at(0)->shortcut(), QKeySequence(QStringLiteral("Ctrl+0")));
+    auto *entry = qobject_cast<WindowMenuItem *>(menu->actions().at(0));
+    QVERIFY(entry);
+    QVERIFY(entry->IsWindow(f.app.mainWindow()));
+}
+
+void TestAppShell::mainWindowEnabling()
+{
+    AppFixture f;
+    MenuBar *bar = f.app.mainWindow()->menus();
+    bar->refresh();
+    QStringList enabled;
+    for (const MenuCommand &c : menuCommands())
+        if (bar->item(c.id)->isEnabled())
+            enabled.append(QLatin1String(c.name));
+    // No text field has the focus, so the edit commands are off too.
+    QCOMPARE(enabled, (QStringList{"FileOpen", "FileQuit", "HelpAbout"}));
+}
+
+void TestAppShell::documentsFromTheDesktop()
+{
+    AppFixture f;
+    const QString path = f.write(twoTracks(), QStringLiteral("From Finder.dspDisc"));
+    QFileOpenEvent event(path);
+    QCoreApplication::sendEvent(qApp, &event);
+    QCOMPARE(f.app.mainWindow()->windowTitle(), QStringLiteral("From Finder.dspDisc"));
+    QCOMPARE(f.app.engine().model().maxID, 4);
+
+    f.app.openDocument(f.dir.filePath(QStringLiteral("absent.dspTrack")));
+    QCOMPARE(f.answers->messages, QStringList{SprachModul::msgNotXML()});
+    QCOMPARE(f.app.mainWindow()->windowTitle(), QStringLiteral("From Finder.dspDisc"));
+}
+
+void TestAppShell::aboutWindow()
+{
+    AppFixture f;
+    f.app.mainWindow()->menus()->item(Command::HelpAbout)->trigger();
+    AboutWindow *about = f.app.aboutWindow();
+    QVERIFY(about);
+    QVERIFY(about->isVisible());
+    f.app.showAbout();
+    QCOMPARE(f.app.aboutWindow(), about);
+    QCOMPARE(QApplication::topLevelWidgets().count(about), 1);
+    QCOMPARE(about->windowTitle(), QStringLiteral(u"\u00DCber Quendrix"));
+    QCOMPARE(about->size(), QSize(480, 424));
+    QCOMPARE(about->windowModality(), Qt::ApplicationModal);
+    QCOMPARE(about->findChild<QLabel *>(QStringLiteral("StaticText1"))->text(), QStringLiteral("Quendrix 0.2.1"));
+    QVERIFY(!about->findChild<QLabel *>(QStringLiteral("Canvas1"))->pixmap().isNull());
+    QVERIFY(about->findChild<QLabel *>(QStringLiteral("StaticText2"))->text().startsWith(QStringLiteral("Quendrix wandelt")));
+
+    // Over the link the pointer becomes a finger, and back.
+    QEvent enter(QEvent::Enter), leave(QEvent::Leave);
+    QCoreApplication::sendEvent(about->link(), &enter);
+    QCOMPARE(about->cursor().shape(), Qt::PointingHandCursor);
+    QCoreApplication::sendEvent(about->link(), &leave);
+    QCOMPARE(about->cursor().shape(), Qt::ArrowCursor);
+
+    // A click on the background closes the window without opening the web page.
+    QTest::mouseClick(about, Qt::LeftButton, {}, QPoint(10, 300));
+    QVERIFY(!about->isVisible());
+    QCOMPARE(f.opened, QList<QUrl>());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!f.app.aboutWindow());
+}
+
+void TestAppShell::aboutLink()
+{
+    AppFixture f;
+    f.app.showAbout();
+    AboutWindow *about = f.app.aboutWindow();
+    QTest::mouseClick(about->link(), Qt::LeftButton);
+    QCOMPARE(f.opened, QList<QUrl>{AboutWindow::webSite()});
+    QVERIFY(!about->isVisible());
+}
+
+void TestAppShell::progressWindow_data()
+{
+    QTest::addColumn<ProgressWindow>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("firstLine");
+    QTest::addColumn<QString>("hint");
+
+    QTest::newRow("loading") << ProgressWindow::Loading << "WindowProgressBarLaden" << SprachModul::LadeBar_FensterTitel()
+                             << SprachModul::LadeBar_Text1() << SprachModul::LadeBar_Text2();
+    QTest::newRow("building") << ProgressWindow::Building << "WindowProgressBarDarstellen" << "Quendrix"
+                              << SprachModul::DarstellBarText1() << SprachModul::DarstellBarText2();
+}
+
+void TestAppShell::progressWindow()
+{
+    QFETCH(ProgressWindow, kind);
+    QFETCH(QString, name);
+    QFETCH(QString, title);
+    QFETCH(QString, firstLine);
+    QFETCH(QString, hint);
+    AppFixture f;
+    ProgressBarWindow *w = f.app.openProgressWindow(kind);
+    QCOMPARE(f.app.openProgressWindow(kind), w);
+    QCOMPARE(w->objectName(), name);
+    QCOMPARE(w->windowTitle(), title);
+    QCOMPARE(w->statusLabel()->text(), firstLine);
+    QCOMPARE(w->hintLabel()->text(), hint);
+    QCOMPARE(w->bar()->maximum(), 0);
+    QCOMPARE(w->size(), QSize(360, 130));
+    QCOMPARE(w->bar()->geometry(), QRect(20, 90, 320, 20));
+    QCOMPARE(w->windowModality(), Qt::ApplicationModal);
+    QVERIFY(!(w->windowFlags() & Qt::WindowCloseButtonHint));
+
+    // The user cannot close it.
+    QVERIFY(!w->close());
+    QTest::keyClick(w, Qt::Key_Escape);
+    QVERIFY(w->isVisible());
+
+    ProgressState state{QStringLiteral("Busy"), QStringLiteral("Clip 3"), {}, 3, 10};
+    w->setState(state);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Busy"));
+    QCOMPARE(w->statusLabel()->text(), QStringLiteral("Clip 3"));
+    QCOMPARE(w->hintLabel()->text(), hint);
+    QCOMPARE(w->bar()->maximum(), 10);
+    QCOMPARE(w->bar()->value(), 3);
+    state.maximum = -1; // an empty model: busy again
+    w->setState(state);
+    QCOMPARE(w->bar()->maximum(), 0);
+
+    QPointer<ProgressBarWindow> gone = w;
+    f.app.closeProgressWindow(kind);
+    QVERIFY(!f.app.progressWindow(kind));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(gone.isNull());
+    // The next one starts afresh.
+    QCOMPARE(f.app.openProgressWindow(kind)->statusLabel()->text(), firstLine);
+}
+
+void TestAppShell::missingPictureShowsNothing()
+{
+    const QStringList builtIn = Pictures::folders();
+    QTemporaryDir only;
+    QFile::copy(QStringLiteral(":/quendrix/pictures/FormatTAB.svg"), only.filePath(QStringLiteral("FormatTAB.svg")));
+    Pictures::setFolders({only.path()});
+    {
+        AppFixture f;
+        Window1 *w = f.app.mainWindow();
+        auto *canvas = w->findChild<QLabel *>(QStringLiteral("Canvas1"));
+        QVERIFY(!canvas->pixmap().isNull());
+        w->chooseSeparator(32);
+        QCOMPARE(f.app.engine().model().myTrennZeichen, 32);
+        QVERIFY(canvas->pixmap().isNull());
+        w->chooseSeparator(9);
+        QVERIFY(!canvas->pixmap().isNull());
+    }
+    Pictures::setFolders(builtIn);
+}
+
+void TestAppShell::germanTexts()
+{
+    QVERIFY(installTranslation(*qApp, QLocale(QLocale::German, QLocale::Germany)));
+    int count = 0;
+    const TextEntry *table = textTable(&count);
+    QCOMPARE(count, 94);
+    QStringList missing;
+    for (int i = 0; i < count; ++i)
+        if (qtTrId(table[i].key) == QLatin1String(table[i].key))
+            missing.append(QLatin1String(table[i].key));
+    QCOMPARE(missing, QStringList());
+    // Texts joined with others keep their blanks.
+    QVERIFY(SprachModul::W1_Text2_2().startsWith(u' '));
+    QVERIFY(SprachModul::LadeBar_Text1_1().endsWith(u' '));
+    QVERIFY(SprachModul::bCanelCloseMsg1().endsWith(u' '));
+    QVERIFY(SprachModul::bCanelCloseMsg2().startsWith(u' '));
+
+    AppFixture f;
+    MenuBar *bar = f.app.mainWindow()->menus();
+    QCOMPARE(bar->menu(MenuId::File)->title(), QStringLiteral("Datei"));
+    QCOMPARE(bar->item(Command::FileOpen)->text(), QStringLiteral(u"\u00D6ffnen"));
+    QCOMPARE(f.app.mainWindow()->findChild<QLabel *>(QStringLiteral("StaticText5"))->text(),
+             QStringLiteral("Objektbeschreibung:"));
+}
+
+QTEST_MAIN(TestAppShell)
+#include "tst_appshell.moc"

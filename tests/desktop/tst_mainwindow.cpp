@@ -1,0 +1,550 @@
+// The main window driven offscreen: layout, loading, the selection logic, the separator choice,
+// the export folder, drops, open and export.
+
+#include "desktoptest.h"
+
+#include "app/menubar.h"
+#include "i18n/texts.h"
+#include "output/outputwindow.h"
+#include "ui/mainwindow.h"
+#include "ui/progresswindow.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+using namespace quendrix;
+using namespace quendrix::desktop;
+using namespace quendrix::desktop::test;
+
+namespace {
+
+template<typename T = QWidget>
+T *control(Window1 *w, const char *name)
+{
+    T *found = w->findChild<T *>(QLatin1String(name));
+    if (!found)
+        qFatal("no control %s", name);
+    return found;
+}
+
+// The main-window controls whose enabled state the selection logic changes.
+const char *const kSelectionControls[] = {
+    "PopupTrack", "PopupStream", "btnOpenThis", "btnExportThis",
+    "popUpWichStream", "btnOpenStreamOfEachTrack", "btnExportStreamOfEachTrack",
+    "popUpLanguages", "btnOpenAllLanguages", "btnExportAllLanguages",
+    "btnOpenAllStreams", "btnExportAllStreams", "btnSelectExportFolder",
+};
+
+QStringList enabledControls(Window1 *w)
+{
+    QStringList on;
+    for (const char *name : kSelectionControls)
+        if (control(w, name)->isEnabled())
+            on.append(QLatin1String(name));
+    return on;
+}
+
+QStringList rows(QComboBox *box)
+{
+    QStringList r;
+    for (int i = 0; i < box->count(); ++i)
+        r.append(box->itemData(i, Qt::AccessibleDescriptionRole).toString() == u"separator" ? QStringLiteral("-")
+                                                                                            : box->itemText(i));
+    return r;
+}
+
+// "PopupTrack=Main Movie" picks that row; "PopupTrack=#0" picks the prompt.
+void choose(Window1 *w, const QString &step)
+{
+    const QString name = step.section(QLatin1Char('='), 0, 0);
+    const QString value = step.section(QLatin1Char('='), 1);
+    auto *box = control<QComboBox>(w, name.toLatin1().constData());
+    const int index = value.startsWith(QLatin1Char('#')) ? value.mid(1).toInt() : box->findText(value);
+    QVERIFY2(index >= 0, qPrintable(step));
+    box->setCurrentIndex(index);
+}
+
+void sendDrag(QWidget *target, QEvent::Type type, const QList<QUrl> &urls)
+{
+    QMimeData mime;
+    mime.setUrls(urls);
+    const QPoint at = target->rect().center();
+    if (type == QEvent::DragEnter) {
+        QDragEnterEvent e(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &e);
+    } else if (type == QEvent::Drop) {
+        QDropEvent e(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &e);
+    } else {
+        QDragLeaveEvent e;
+        QCoreApplication::sendEvent(target, &e);
+    }
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void openingState();
+    void anchors_data();
+    void anchors();
+    void sizeLimits();
+    void loadFillsPopups();
+    void loadShowsProgressWindow();
+    void selectionLogic_data();
+    void selectionLogic();
+    void separatorChoice_data();
+    void separatorChoice();
+    void openAndExport();
+    void exportCollision_data();
+    void exportCollision();
+    void exportFolder();
+    void dropLoad();
+    void dropOfMissingFile();
+    void parseFailureKeepsWindow();
+    void closedWindowComesBack();
+};
+
+void TestMainWindow::openingState()
+{
+    AppFixture f;
+    Window1 *w = f.app.mainWindow();
+    QCOMPARE(w->windowTitle(), QStringLiteral("Quendrix"));
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->centralWidget()->size(), QSize(750, 370));
+    QCOMPARE(enabledControls(w), QStringList());
+    QVERIFY(control(w, "PushButton1")->isEnabled());
+    QVERIFY(!control(w, "efAbsDateiPfad")->isEnabled());
+    QVERIFY(!control(w, "efAbsExportPfad")->isEnabled());
+    QVERIFY(control<QRadioButton>(w, "RadioButton1")->isChecked());
+    QCOMPARE(f.app.engine().model().myTrennZeichen, 9);
+    QCOMPARE(w->shownPicture(), QStringLiteral("FormatTAB"));
+    QVERIFY(!control<QLabel>(w, "Canvas1")->pixmap().isNull());
+    QCOMPARE(control<QLabel>(w, "StaticText2")->text(), SprachModul::W1_Text2());
+    QCOMPARE(control<QPushButton>(w, "PushButton1")->text(), SprachModul::OpenButton());
+    QCOMPARE(rows(control<QComboBox>(w, "PopupTrack")), QStringList{SprachModul::W1_PopUpTrack()});
+    auto *tabs = control<QTabWidget>(w, "TabPanel1");
+    QCOMPARE(tabs->count(), 4);
+    QCOMPARE(tabs->tabText(3), SprachModul::W1_TabPanel3());
+    // Only the first page's controls show.
+    QVERIFY(control(w, "PopupTrack")->isVisible());
+    QVERIFY(!control(w, "popUpLanguages")->isVisible());
+    tabs->setCurrentIndex(2);
+    QVERIFY(control(w, "popUpLanguages")->isVisible());
+    QVERIFY(!control(w, "PopupTrack")->isVisible());
+}
+
+void TestMainWindow::anchors_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("designed");
+    QTest::addColumn<QRect>("widened"); // the window 100 wider
+
+    QTest::newRow("left, top") << "StaticText2" << QRect(20, 14, 418, 20) << QRect(20, 14, 418, 20);
+    QTest::newRow("top, right") << "PushButton1" << QRect(482, 16, 248, 16) << QRect(582, 16, 248, 16);
+    QTest::newRow("stretches") << "efAbsDateiPfad" << QRect(154, 63, 425, 18) << QRect(154, 63, 525, 18);
+    QTest::newRow("folder button") << "btnSelectExportFolder" << QRect(589, 92, 122, 16) << QRect(689, 92, 122, 16);
+    QTest::newRow("tab panel") << "TabPanel1" << QRect(20, 226, 710, 124) << QRect(20, 226, 810, 124);
+    QTest::newRow("picture") << "Canvas1" << QRect(297, 160, 346, 24) << QRect(297, 160, 346, 24);
+    QTest::newRow("page button") << "btnExportThis" << QRect(456, 314, 100, 16) << QRect(456, 314, 100, 16);
+}
+
+void TestMainWindow::anchors()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, designed);
+    QFETCH(QRect, widened);
+    AppFixture f;
+    Window1 *w = f.app.mainWindow();
+    QWidget *c = control(w, name.toLatin1().constData());
+    QCOMPARE(c->geometry(), designed);
+    w->resize(w->width() + 100, w->height());
+    QCOMPARE(w->centralWidget()->width(), 850);
+    QCOMPARE(c->geometry(), widened);
+}
+
+void TestMainWindow::sizeLimits()
+{
+    AppFixture f;
+    Window1 *w = f.app.mainWindow();
+    const int bar = w->height() - w->centralWidget()->height();
+    w->resize(600, 500);
+    QCOMPARE(w->centralWidget()->size(), QSize(725, 370));
+    w->resize(1200, 300);
+    QCOMPARE(w->centralWidget()->size(), QSize(1200, 370));
+    QCOMPARE(w->height(), 370 + bar);
+}
+
+void TestMainWindow::loadFillsPopups()
+{
+    AppFixture f;
+    const QString path = f.write(twoTracks());
+    f.answers->openFiles = {path};
+    Window1 *w = f.app.mainWindow();
+    control<QPushButton>(w, "PushButton1")->click();
+
+    QCOMPARE(f.answers->fileQuestions.size(), 1);
+    QCOMPARE(f.answers->fileQuestions[0].title, SprachModul::bOpenDLGTitel());
+    QCOMPARE(f.answers->fileQuestions[0].prompt, SprachModul::bOpenDLGpromtText());
+    QVERIFY(f.answers->fileQuestions[0].filter.contains(QStringLiteral("*.dspTrack *.dspDisc *.xml")));
+    QCOMPARE(f.answers->messages, QStringList());
+
+    QCOMPARE(rows(control<QComboBox>(w, "PopupTrack")),
+             (QStringList{SprachModul::W1_PopUpTrack(), QStringLiteral("-"), QStringLiteral("Main Movie"),
+                          QStringLiteral("Extras")}));
+    QCOMPARE(rows(control<QComboBox>(w, "PopupStream")),
+             (QStringList{SprachModul::W1_PopUpStream(), QStringLiteral("-")}));
+    QCOMPARE(rows(control<QComboBox>(w, "popUpLanguages")),
+             (QStringList{SprachModul::W1_PopUpLanguages(), QStringLiteral("-"), QStringLiteral("English"),
+                          QStringLiteral("German")}));
+    QCOMPARE(rows(control<QComboBox>(w, "popUpWichStream")),
+             (QStringList{SprachModul::W1_PopUpWichStream(), QStringLiteral("-"), QStringLiteral("1"),
+                          QStringLiteral("2")}));
+    QCOMPARE(enabledControls(w), (QStringList{"PopupTrack", "popUpWichStream", "popUpLanguages",
+                                              "btnOpenAllStreams", "btnExportAllStreams", "btnSelectExportFolder"}));
+    QCOMPARE(control<QLabel>(w, "StaticText2")->text(), SprachModul::W1_Text2_1() + u'4' + SprachModul::W1_Text2_2());
+    QCOMPARE(w->windowTitle(), QStringLiteral("Summer Trip.dspDisc"));
+    QCOMPARE(control<QLineEdit>(w, "efAbsDateiPfad")->text(), QDir::toNativeSeparators(path));
+    QCOMPARE(control<QLineEdit>(w, "efAbsExportPfad")->text(), QDir::toNativeSeparators(f.dir.path() + u'/'));
+    // The Window menu keeps the product title for the main window.
+    QCOMPARE(f.app.windowList().at(0).text, QStringLiteral("Quendrix"));
+    QVERIFY(!f.app.progressWindow(ProgressWindow::Loading));
+    QVERIFY(w->cursor().shape() != Qt::WaitCursor);
+}
+
+void TestMainWindow::loadShowsProgressWindow()
+{
+    // Records each progress window as it appears.
+    struct Watcher : QObject {
+        QStringList shown;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (e->type() == QEvent::Show)
+                if (auto *p = qobject_cast<ProgressBarWindow *>(o))
+                    shown.append(p->objectName() + u'|' + p->windowTitle() + u'|' + p->statusLabel()->text() + u'|'
+                                 + QString::number(p->bar()->maximum()) + u'|'
+                                 + QLatin1String(p->windowModality() == Qt::ApplicationModal ? "modal" : "modeless"));
+            return false;
+        }
+    } watcher;
+    qApp->installEventFilter(&watcher);
+    AppFixture f;
+    f.app.openDocument(f.write(twoTracks()));
+    f.app.openDocument(f.write(twoTracks()));
+    qApp->removeEventFilter(&watcher);
+    const QString opening = QStringLiteral("WindowProgressBarLaden|") + SprachModul::LadeBar_FensterTitel() + u'|'
+                            + SprachModul::LadeBar_Text1() + QStringLiteral("|0|modal");
+    // Two loads in a row both start with the opening texts and a busy bar.
+    QCOMPARE(watcher.shown, (QStringList{opening, opening}));
+    QVERIFY(!f.app.progressWindow(ProgressWindow::Loading));
+}
+
+void TestMainWindow::selectionLogic_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("enabled");
+    QTest::addColumn<QStringList>("shown"); // the four popups' texts: track, stream, number, language
+    QTest::addColumn<QStringList>("model"); // track, stream, stream number, language
+
+    const QString track = SprachModul::W1_PopUpTrack(), stream = SprachModul::W1_PopUpStream(),
+                  number = SprachModul::W1_PopUpWichStream(), language = SprachModul::W1_PopUpLanguages();
+    const QStringList batch{"btnOpenAllStreams", "btnExportAllStreams", "btnSelectExportFolder"};
+
+    QTest::newRow("track chosen")
+        << QStringList{"PopupTrack=Main Movie"}
+        << QStringList{"PopupTrack", "PopupStream", "popUpWichStream", "popUpLanguages"} + batch
+        << QStringList{"Main Movie", stream, number, language}
+        << QStringList{"Main Movie", stream, "", ""};
+    QTest::newRow("stream chosen")
+        << QStringList{"PopupTrack=Main Movie", "PopupStream=2 (German)"}
+        << QStringList{"PopupTrack", "PopupStream", "btnOpenThis", "btnExportThis", "popUpWichStream", "popUpLanguages"} + batch
+        << QStringList{"Main Movie", "2 (German)", number, language}
+        << QStringList{"Main Movie", "2 (German)", "", ""};
+    QTest::newRow("track prompt keeps the stream buttons")
+        << QStringList{"PopupTrack=Main Movie", "PopupStream=2 (German)", "PopupTrack=#0"}
+        << QStringList{"PopupTrack", "btnOpenThis", "btnExportThis", "popUpWichStream", "popUpLanguages"} + batch
+        << QStringList{track, "2 (German)", number, language}
+        << QStringList{"Main Movie", "2 (German)", "", ""};
+    QTest::newRow("language after a stream")
+        << QStringList{"PopupTrack=Main Movie", "PopupStream=1 (English)", "popUpLanguages=German"}
+        << QStringList{"PopupTrack", "popUpWichStream", "popUpLanguages", "btnOpenAllLanguages", "btnExportAllLanguages"} + batch
+        << QStringList{track, stream, number, "German"}
+        << QStringList{"Main Movie", stream, "", "German"};
+    QTest::newRow("stream number clears the language")
+        << QStringList{"popUpLanguages=German", "popUpWichStream=2"}
+        << QStringList{"PopupTrack", "popUpWichStream", "btnOpenStreamOfEachTrack", "btnExportStreamOfEachTrack", "popUpLanguages"} + batch
+        << QStringList{track, stream, "2", language}
+        << QStringList{"", stream, "2", "German"};
+    QTest::newRow("language prompt keeps the language")
+        << QStringList{"popUpLanguages=English", "popUpLanguages=#0"}
+        << QStringList{"PopupTrack", "popUpWichStream", "popUpLanguages"} + batch
+        << QStringList{track, stream, number, language}
+        << QStringList{"", stream, "", "English"};
+    QTest::newRow("track after a stream number")
+        << QStringList{"popUpWichStream=1", "PopupTrack=Extras"}
+        << QStringList{"PopupTrack", "PopupStream", "popUpWichStream", "popUpLanguages"} + batch
+        << QStringList{"Extras", stream, number, language}
+        << QStringList{"Extras", stream, "1", ""};
+}
+
+void TestMainWindow::selectionLogic()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, enabled);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, model);
+    AppFixture f;
+    f.app.openDocument(f.write(twoTracks()));
+    Window1 *w = f.app.mainWindow();
+    for (const QString &step : std::as_const(steps)) {
+        choose(w, step);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QCOMPARE(enabledControls(w), enabled);
+    QCOMPARE((QStringList{control<QComboBox>(w, "PopupTrack")->currentText(),
+                          control<QComboBox>(w, "PopupStream")->currentText(),
+                          control<QComboBox>(w, "popUpWichStream")->currentText(),
+                          control<QComboBox>(w, "popUpLanguages")->currentText()}),
+             shown);
+    const ClipModel &m = f.app.engine().model();
+    QCOMPARE((QStringList{m.currentTrackName, m.currrentStreamName, m.currentStreamNumber, m.currentLanguageName}), model);
+}
+
+void TestMainWindow::separatorChoice_data()
+{
+    QTest::addColumn<QString>("radio");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QString>("directive");
+
+    QTest::newRow("tab") << "RadioButton1" << 9 << "FormatTAB" << "$FontSize\t=\t28\r";
+    QTest::newRow("space") << "RadioButton2" << 32 << "FormatSPACE" << "$FontSize = 28\r";
+    QTest::newRow("nothing") << "RadioButton3" << 0 << "FormatNIX_02" << "$FontSize=28\r";
+}
+
+void TestMainWindow::separatorChoice()
+{
+    QFETCH(QString, radio);
+    QFETCH(int, code);
+    QFETCH(QString, picture);
+    QFETCH(QString, directive);
+    AppFixture f;
+    f.app.openDocument(f.write(twoTracks()));
+    Window1 *w = f.app.mainWindow();
+    control<QRadioButton>(w, "RadioButton2")->click(); // start away from the default
+    QTest::mouseClick(control(w, radio.toLatin1().constData()), Qt::LeftButton);
+    QCOMPARE(f.app.engine().model().myTrennZeichen, code);
+    QCOMPARE(w->shownPicture(), picture);
+    QVERIFY(!control<QLabel>(w, "Canvas1")->pixmap().isNull());
+
+    choose(w, QStringLiteral("PopupTrack=Main Movie"));
+    choose(w, QStringLiteral("PopupStream=1 (English)"));
+    control<QPushButton>(w, "btnOpenThis")->click();
+    QCOMPARE(f.app.outputWindows().size(), 1);
+    QVERIFY2(f.app.outputWindows()[0]->script().contains(directive), qPrintable(directive));
+}
+
+void TestMainWindow::openAndExport()
+{
+    AppFixture f;
+    f.answers->openFiles = {f.write(twoTracks())};
+    Window1 *w = f.app.mainWindow();
+    f.app.OpenDialog();
+    choose(w, QStringLiteral("PopupTrack=Main Movie"));
+    choose(w, QStringLiteral("PopupStream=2 (German)"));
+
+    control<QPushButton>(w, "btnExportThis")->click();
+    QFile file(f.dir.filePath(QStringLiteral("SummerTrip-TrkMainMovie-Str2.stl")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF//Quendrix"));
+    QVERIFY(bytes.contains("Hello"));
+    QVERIFY(!f.app.engine().model().ExportAlles);
+    QCOMPARE(f.opened, QList<QUrl>{QUrl::fromLocalFile(f.dir.path() + u'/')});
+    QCOMPARE(f.app.outputWindows().size(), 0);
+
+    // The export flag is cleared, so the open button shows a window again.
+    control<QPushButton>(w, "btnOpenThis")->click();
+    QCOMPARE(f.app.outputWindows().size(), 1);
+    WindowSTL *out = f.app.outputWindows()[0];
+    QCOMPARE(out->title(), QStringLiteral("SummerTrip-TrkMainMovie-Str2.stl"));
+    QVERIFY(out->script().startsWith(QStringLiteral("//Quendrix")));
+    // The window holds the script the export wrote, apart from the time in the title line.
+    QCOMPARE(out->script().section(u'\r', 1), QString::fromUtf8(bytes.mid(3)).section(u'\r', 1));
+    QCOMPARE(f.answers->messages, QStringList());
+}
+
+void TestMainWindow::exportCollision_data()
+{
+    QTest::addColumn<CollisionChoice>("answer");
+    QTest::addColumn<bool>("otherName"); // a name is given in the save dialog
+    QTest::addColumn<bool>("replaced");
+    QTest::addColumn<bool>("otherWritten");
+    QTest::addColumn<QStringList>("messages");
+
+    const QString name = QStringLiteral("SummerTrip-TrkMainMovie-Str1.stl");
+    QTest::newRow("replace") << CollisionChoice::Replace << false << true << false << QStringList();
+    QTest::newRow("export as") << CollisionChoice::ExportAs << true << false << true << QStringList();
+    QTest::newRow("export as, cancelled")
+        << CollisionChoice::ExportAs << false << false << false
+        << QStringList{SprachModul::msgErrorSichernAls1() + name + SprachModul::msgErrorSichernAls2()};
+    QTest::newRow("cancel") << CollisionChoice::Cancel << false << false << false << QStringList();
+}
+
+void TestMainWindow::exportCollision()
+{
+    QFETCH(CollisionChoice, answer);
+    QFETCH(bool, otherName);
+    QFETCH(bool, replaced);
+    QFETCH(bool, otherWritten);
+    QFETCH(QStringList, messages);
+    AppFixture f;
+    f.app.openDocument(f.write(twoTracks()));
+    const QString target = f.dir.filePath(QStringLiteral("SummerTrip-TrkMainMovie-Str1.stl"));
+    const QString other = f.dir.filePath(QStringLiteral("other.stl"));
+    {
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    f.answers->collisionAnswers = {answer};
+    if (otherName)
+        f.answers->saveFiles = {other};
+    Window1 *w = f.app.mainWindow();
+    choose(w, QStringLiteral("PopupTrack=Main Movie"));
+    choose(w, QStringLiteral("PopupStream=1 (English)"));
+    control<QPushButton>(w, "btnExportThis")->click();
+
+    QCOMPARE(f.answers->collisions,
+             QStringList{SprachModul::bSaveMsg1() + QStringLiteral("SummerTrip-TrkMainMovie-Str1.stl")});
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll().startsWith("\xEF\xBB\xBF"), replaced);
+    QCOMPARE(QFileInfo::exists(other), otherWritten);
+    QCOMPARE(f.answers->messages, messages);
+    // The export folder is shown in every case.
+    QCOMPARE(f.opened.size(), 1);
+}
+
+void TestMainWindow::exportFolder()
+{
+    AppFixture f;
+    f.app.openDocument(f.write(twoTracks()));
+    Window1 *w = f.app.mainWindow();
+    QTemporaryDir chosen;
+    f.answers->folders = {chosen.path()};
+    control<QPushButton>(w, "btnSelectExportFolder")->click();
+    QCOMPARE(f.answers->fileQuestions.last().title, SprachModul::bDLGExportFolderTitle());
+    QCOMPARE(f.answers->fileQuestions.last().actionCaption, SprachModul::bDLGExportFolderActionCaption());
+    QCOMPARE(control<QLineEdit>(w, "efAbsExportPfad")->text(), QDir::toNativeSeparators(chosen.path() + u'/'));
+    QCOMPARE(f.app.engine().model().myAbsExportPfad, chosen.path() + u'/');
+
+    // Cancelling keeps the folder.
+    control<QPushButton>(w, "btnSelectExportFolder")->click();
+    QCOMPARE(control<QLineEdit>(w, "efAbsExportPfad")->text(), QDir::toNativeSeparators(chosen.path() + u'/'));
+
+    // Exports go to the chosen folder; opening a document replaces it by the document's folder.
+    choose(w, QStringLiteral("PopupTrack=Extras"));
+    choose(w, QStringLiteral("PopupStream=1 (English)"));
+    control<QPushButton>(w, "btnExportThis")->click();
+    QVERIFY(QFileInfo::exists(chosen.filePath(QStringLiteral("SummerTrip-TrkExtras-Str1.stl"))));
+    f.app.openDocument(f.write(twoTracks()));
+    QCOMPARE(control<QLineEdit>(w, "efAbsExportPfad")->text(), QDir::toNativeSeparators(f.dir.path() + u'/'));
+}
+
+void TestMainWindow::dropLoad()
+{
+    AppFixture f;
+    const QString path = f.write(twoTracks(), QStringLiteral("Dropped.dspTrack"));
+    Window1 *w = f.app.mainWindow();
+    QWidget *target = control(w, "efAbsDateiPfadDrop");
+    auto *field = control<QLineEdit>(w, "efAbsDateiPfad");
+    QCOMPARE(target->geometry(), field->geometry());
+
+    // Other kinds of files are not taken.
+    QMimeData text;
+    QDragEnterEvent refused(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    refused.setAccepted(false);
+    QCoreApplication::sendEvent(target, &refused);
+    QVERIFY(!refused.isAccepted());
+
+    sendDrag(target, QEvent::DragEnter, {QUrl::fromLocalFile(path)});
+    QVERIFY(!field->isReadOnly());
+    sendDrag(target, QEvent::DragLeave, {});
+    QVERIFY(field->isReadOnly());
+
+    sendDrag(target, QEvent::DragEnter, {QUrl::fromLocalFile(path)});
+    sendDrag(target, QEvent::Drop, {QUrl::fromLocalFile(path)});
+    QCOMPARE(w->windowTitle(), QStringLiteral("Dropped.dspTrack"));
+    QCOMPARE(f.app.windowList().at(0).text, QStringLiteral("Quendrix"));
+    QCOMPARE(field->text(), QDir::toNativeSeparators(path));
+    QVERIFY(!field->isReadOnly());
+    QCOMPARE(control<QComboBox>(w, "PopupTrack")->count(), 4);
+    QCOMPARE(f.answers->messages, QStringList());
+}
+
+void TestMainWindow::dropOfMissingFile()
+{
+    AppFixture f;
+    Window1 *w = f.app.mainWindow();
+    QWidget *target = control(w, "efAbsDateiPfadDrop");
+    const QUrl gone = QUrl::fromLocalFile(f.dir.filePath(QStringLiteral("gone.dspDisc")));
+    sendDrag(target, QEvent::DragEnter, {gone});
+    sendDrag(target, QEvent::Drop, {gone});
+    QCOMPARE(f.answers->messages, QStringList{SprachModul::msgNotXML()});
+    QCOMPARE(w->windowTitle(), QStringLiteral("Quendrix"));
+    QVERIFY(!f.app.progressWindow(ProgressWindow::Loading));
+}
+
+void TestMainWindow::parseFailureKeepsWindow()
+{
+    AppFixture f;
+    f.app.openDocument(f.write(twoTracks()));
+    const QString broken = f.dir.filePath(QStringLiteral("broken.xml"));
+    {
+        QFile file(broken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version=\"1.0\"?>\n<plist>\n<dict>\n</plist>\n");
+    }
+    f.answers->openFiles = {broken};
+    f.app.OpenDialog();
+    QCOMPARE(f.answers->messages.size(), 1);
+    QVERIFY2(f.answers->messages[0].startsWith(SprachModul::msgErrorLaden() + QStringLiteral("\n\nError in Line: 4\nError in Node ")),
+             qPrintable(f.answers->messages[0]));
+    Window1 *w = f.app.mainWindow();
+    QCOMPARE(w->windowTitle(), QStringLiteral("Summer Trip.dspDisc"));
+    QVERIFY(!f.app.progressWindow(ProgressWindow::Loading));
+    QVERIFY(w->cursor().shape() != Qt::WaitCursor);
+    QVERIFY(control(w, "PushButton1")->isEnabled());
+}
+
+void TestMainWindow::closedWindowComesBack()
+{
+    AppFixture f;
+    Window1 *w = f.app.mainWindow();
+    QVERIFY(w->close());
+    QVERIFY(!w->isVisible());
+    // A document from the desktop brings the main window back and loads into it.
+    f.app.openDocument(f.write(twoTracks(), QStringLiteral("Later.dspDisc")));
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->windowTitle(), QStringLiteral("Later.dspDisc"));
+
+    // So does its Window-menu entry.
+    QVERIFY(w->close());
+    QMenu *windowMenu = w->menus()->menu(MenuId::Window);
+    windowMenu->actions().at(0)->trigger();
+    QVERIFY(w->isVisible());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
