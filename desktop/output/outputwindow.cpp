@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPlainTextEdit>
 
@@ -40,6 +41,7 @@ WindowSTL::WindowSTL(Application &app, const OutputWindowData &data, QWidget *pa
     editField1_->setObjectName(QStringLiteral("EditField1"));
     editField1_->setFont(style::scriptFont(12));
     editField1_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    editField1_->setTabStopDistance(8 * QFontMetricsF(editField1_->font()).horizontalAdvance(QLatin1Char(' ')));
     editField1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     editField1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     editField1_->setTabChangesFocus(true);

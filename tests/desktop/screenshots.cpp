@@ -1,2 +1,151 @@
-// Renders the program's windows into PNG files: quendrix-screenshots FOLDER.
-int main() { return 0; }
+// Renders the program's windows into PNG files for the documentation:
+//   quendrix-screenshots FOLDER SUFFIX
+// Run it on a real display (Xvfb will do); the language follows LANG and LANGUAGE as in the app.
+
+#include "app/aboutwindow.h"
+#include "app/application.h"
+#include "app/pictures.h"
+#include "fixturebuilder.h"
+#include "i18n/translations.h"
+#include "output/outputwindow.h"
+#include "ui/mainwindow.h"
+#include "ui/progresswindow.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QIcon>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QLibraryInfo>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTranslator>
+
+#include <cstdio>
+
+using namespace quendrix;
+using namespace quendrix::desktop;
+
+namespace {
+
+fixture::Description sampleDisc()
+{
+    const auto clip = [](int second, const char *text) {
+        fixture::Clip c;
+        c.startTicks = fixture::TicksPerFrame25 * 25 * second;
+        c.durationTicks = fixture::TicksPerFrame25 * 60;
+        c.text = text;
+        return c;
+    };
+    fixture::Description d;
+    d.discName = QStringLiteral("Summer Trip");
+    fixture::Track main;
+    main.name = QStringLiteral("Main Movie");
+    main.streams = {
+        {QStringLiteral("1"), QStringLiteral("English"),
+         {clip(1, "Where are we going?"), clip(4, "To the sea, of course."), clip(8, "Again?")}},
+        {QStringLiteral("2"), QStringLiteral("German"),
+         {clip(1, "Wohin fahren wir?"), clip(4, "Ans Meer, wohin sonst."), clip(8, "Schon wieder?")}},
+        {QStringLiteral("3"), QStringLiteral("French"),
+         {clip(1, "O\xC3\xB9 allons-nous\xC2\xA0?"), clip(4, "\xC3\x80 la mer, bien s\xC3\xBBr.")}},
+    };
+    fixture::Track extras;
+    extras.name = QStringLiteral("Making Of");
+    extras.streams = {{QStringLiteral("1"), QStringLiteral("English"), {clip(2, "Day one on the beach.")}}};
+    d.tracks = {main, extras};
+    return d;
+}
+
+// Lets the windows settle and paint before they are grabbed.
+void settle()
+{
+    for (int i = 0; i < 10; ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(20);
+    }
+}
+
+bool save(QWidget *w, const QString &folder, const QString &name, const QString &suffix)
+{
+    settle();
+    const QString file = QDir(folder).filePath(name + u'-' + suffix + QStringLiteral(".png"));
+    const bool ok = w->grab().save(file);
+    std::fprintf(stderr, "%s %s\n", ok ? "wrote" : "FAILED", qPrintable(file));
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication qapp(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: quendrix-screenshots FOLDER SUFFIX\n");
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    const QString suffix = QString::fromLocal8Bit(argv[2]);
+    QDir().mkpath(folder);
+    installTranslation(qapp);
+    auto qtTranslator = std::make_unique<QTranslator>(&qapp);
+    if (qtTranslator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(qtTranslator.release());
+    QApplication::setWindowIcon(QIcon(Pictures::picture(QStringLiteral("icn_Quendrix_128"), QSize(128, 128))));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Summer Trip.dspDisc"));
+    if (!fixture::writeDescriptionFile(path, sampleDisc()))
+        return 1;
+
+    Application app;
+    app.engine().setAccountName(QStringLiteral("alice"));
+    app.open();
+    Window1 *main = app.mainWindow();
+    bool ok = save(main, folder, QStringLiteral("main-empty"), suffix);
+
+    // The load window as it looks half-way through a load.
+    ProgressBarWindow *loading = app.openProgressWindow(ProgressWindow::Loading);
+    ok &= save(loading, folder, QStringLiteral("progress-busy"), suffix);
+    app.closeProgressWindow(ProgressWindow::Loading);
+
+    app.openDocument(path);
+    auto *tabs = main->findChild<QTabWidget *>(QStringLiteral("TabPanel1"));
+    main->popup(Popup::Track)->setCurrentIndex(2);
+    main->popup(Popup::Stream)->setCurrentIndex(3);
+    ok &= save(main, folder, QStringLiteral("main-loaded-page1"), suffix);
+    main->popup(Popup::StreamNumber)->setCurrentIndex(2);
+    tabs->setCurrentIndex(1);
+    ok &= save(main, folder, QStringLiteral("main-loaded-page2"), suffix);
+    main->popup(Popup::Languages)->setCurrentIndex(3);
+    tabs->setCurrentIndex(2);
+    ok &= save(main, folder, QStringLiteral("main-loaded-page3"), suffix);
+    tabs->setCurrentIndex(3);
+    ok &= save(main, folder, QStringLiteral("main-loaded-page4"), suffix);
+
+    loading = app.openProgressWindow(ProgressWindow::Loading);
+    ProgressState state;
+    state.title = loading->windowTitle();
+    state.text = loading->statusLabel()->text();
+    state.value = 41;
+    state.maximum = 120;
+    loading->setState(state);
+    ok &= save(loading, folder, QStringLiteral("progress-counting"), suffix);
+    app.closeProgressWindow(ProgressWindow::Loading);
+
+    tabs->setCurrentIndex(0);
+    main->popup(Popup::Track)->setCurrentIndex(2);
+    main->popup(Popup::Stream)->setCurrentIndex(3);
+    app.engine().CreateSTL();
+    if (WindowSTL *out = app.outputWindows().value(0)) {
+        out->editor()->moveCursor(QTextCursor::End);
+        out->editor()->insertPlainText(QStringLiteral(" "));
+        ok &= save(out, folder, QStringLiteral("output-window"), suffix);
+    }
+
+    app.showAbout();
+    ok &= save(app.aboutWindow(), folder, QStringLiteral("about"), suffix);
+    return ok ? 0 : 1;
+}
