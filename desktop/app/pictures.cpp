@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHash>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -40,7 +41,10 @@ QPixmap render(const QString &file, const QSize &size)
         QSvgRenderer svg(file);
         if (!svg.isValid())
             return {};
-        QPixmap pixmap(size);
+        // Drawn for the screen's pixel density, shown at `size`.
+        const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+        QPixmap pixmap(size * ratio);
+        pixmap.setDevicePixelRatio(ratio);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
         svg.render(&painter);

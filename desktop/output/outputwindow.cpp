@@ -25,7 +25,8 @@ WindowSTL::WindowSTL(Application &app, const OutputWindowData &data, QWidget *pa
     : QMainWindow(parent), app_(app)
 {
     setObjectName(QStringLiteral("WindowSTL"));
-    setAttribute(Qt::WA_DeleteOnClose, false);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     if (!platform::hasGlobalMenuBar()) {
         menuBar_ = app.createMenuBar(this);
         setMenuBar(menuBar_);

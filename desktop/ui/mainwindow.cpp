@@ -90,6 +90,9 @@ private:
 Window1::Window1(Application &app, QWidget *parent) : QMainWindow(parent), app_(app)
 {
     setObjectName(QStringLiteral("Window1"));
+    // A document window without a zoom button: only its width changes.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Untitled"));
     if (!platform::hasGlobalMenuBar()) {
         menuBar_ = app.createMenuBar(this);
