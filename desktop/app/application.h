@@ -33,6 +33,7 @@ public:
     // first two entries (the main window with shortcut Ctrl+0, a separator).
     void open();
 
+    // The engine with the clip model all windows work on.
     Engine &engine() { return *engine_; }
     // The dialogs the program asks through.
     DialogAnswers &dialogs() { return *dialogs_; }

@@ -13,6 +13,7 @@ public:
     // A host that shows everything through `app`'s windows and dialogs.
     explicit DesktopHost(Application &app) : app_(app) {}
 
+    // The Host calls, each as host.h describes it, shown through the application's windows.
     void showProgress(ProgressWindow window, const ProgressState &state) override;
     void closeProgress(ProgressWindow window) override;
     void setPopupRows(Popup popup, const QString &prompt, const QStringList &rows) override;

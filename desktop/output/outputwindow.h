@@ -36,6 +36,7 @@ public:
     // The menu bar of this window.
     MenuBar *menus() const { return menuBar_; }
 
+    // Names and enables Export for this window; disables New, Close Window and the manual.
     void enableMenuItems(MenuBar &bar) override;
 
 protected:

@@ -22,6 +22,7 @@ public:
     // The rectangle `design` becomes in an area of `size`, keeping the distances of `anchors`.
     static QRect anchored(const QRect &design, int anchors, const QSize &designSize, const QSize &size);
 
+    // The area's design size.
     QSize sizeHint() const override { return designSize_; }
 
 protected:

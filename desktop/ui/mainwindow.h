@@ -54,6 +54,7 @@ public:
     // The name of the picture `Canvas1` shows.
     const QString &shownPicture() const { return pictureName_; }
 
+    // Disables Export, New, Close Window and the manual while this window is in front.
     void enableMenuItems(MenuBar &bar) override;
 
 protected:

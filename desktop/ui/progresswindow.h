@@ -25,11 +25,15 @@ public:
     // Closes the window on behalf of the program.
     void finish();
 
+    // The bold first line.
     QLabel *statusLabel() const { return text1_; }
+    // The explanatory second line.
     QLabel *hintLabel() const { return text2_; }
+    // The progress bar.
     QProgressBar *bar() const { return bar_; }
 
 public slots:
+    // Ignores Escape: the window stays until the work is done.
     void reject() override;
 
 protected:
