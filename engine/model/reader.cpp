@@ -94,6 +94,28 @@ std::vector<pugi::xml_node> findClips(const pugi::xml_document &doc)
     return found;
 }
 
+// Whether an element of `doc` is nested deeper than `levels`; walks the tree without recursion.
+bool nestedDeeperThan(const pugi::xml_document &doc, int levels)
+{
+    int depth = 0;
+    pugi::xml_node n = doc.first_child();
+    while (n) {
+        if (pugi::xml_node child = n.first_child()) {
+            if (++depth > levels)
+                return true;
+            n = child;
+            continue;
+        }
+        while (n && !n.next_sibling()) {
+            n = n.parent();
+            --depth;
+        }
+        if (n)
+            n = n.next_sibling();
+    }
+    return false;
+}
+
 qint64 wholeTicks(double ticks)
 {
     if (!std::isfinite(ticks))
@@ -162,10 +184,13 @@ LoadResult Engine::load(const QByteArray *buffer, const QString &path, const QSt
     };
 
     auto doc = std::make_unique<pugi::xml_document>();
+    // Only a regular file is read: a folder has no size to read, and a pipe would wait forever.
+    const bool readable = buffer || QFileInfo(path).isFile();
     const pugi::xml_parse_result parsed =
-        buffer ? doc->load_buffer(buffer->constData(), size_t(buffer->size()), kParseFlags)
-               : doc->load_file(QFile::encodeName(path).constData(), kParseFlags);
-    if (parsed.status == pugi::status_file_not_found || parsed.status == pugi::status_io_error) {
+        !readable ? pugi::xml_parse_result()
+        : buffer  ? doc->load_buffer(buffer->constData(), size_t(buffer->size()), kParseFlags)
+                  : doc->load_file(QFile::encodeName(path).constData(), kParseFlags);
+    if (!readable || parsed.status == pugi::status_file_not_found || parsed.status == pugi::status_io_error) {
         LoadResult r;
         r.status = LoadStatus::Unreadable;
         r.message = SprachModul::msgErrorSichern();
@@ -189,8 +214,11 @@ LoadResult Engine::load(const QByteArray *buffer, const QString &path, const QSt
 
     m_.myDateiName = fileName;
     if (m_.ShowXML) {
+        // A tab per level on every line makes the text grow with the square of the depth; a
+        // document nested deeper than any description is shown one element a line, unindented.
+        constexpr int kIndentedLevels = 64;
         std::ostringstream out;
-        doc->save(out, "\t", pugi::format_default);
+        doc->save(out, nestedDeeperThan(*doc, kIndentedLevels) ? "" : "\t", pugi::format_default);
         m_.myXMLDocAsString = QString::fromStdString(out.str());
         constexpr qsizetype kShown = 4000000;
         if (m_.myXMLDocAsString.size() <= kShown) {

@@ -1,0 +1,78 @@
+// What the fuzz targets share: a host that shows nothing and checks what the engine hands it,
+// and the checks on a loaded model.
+#pragma once
+
+#include "engine.h"
+#include "host.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace quendrix::fuzz {
+
+// Stops the run with `what` when `ok` is false, so that libFuzzer keeps the input.
+inline void require(bool ok, const char *what)
+{
+    if (!ok) {
+        std::fprintf(stderr, "broken promise: %s\n", what);
+        std::abort();
+    }
+}
+
+// A host without windows: it counts what it is given and answers collisions in turn.
+class FuzzHost : public Host {
+public:
+    int windows = 0;
+    int alerts = 0;
+    QStringList exported;
+    QString exportAsPath; // the answer to "Export As..."
+    int collisions = 0;
+
+    void alert(const QString &text) override
+    {
+        require(!text.isEmpty(), "an alert has a message");
+        ++alerts;
+    }
+    void openOutputWindow(const OutputWindowData &data) override
+    {
+        require(!data.script.contains(QChar(0)), "no NUL reaches a script");
+        ++windows;
+    }
+    void fileExported(const QString &path) override { exported.append(path); }
+    CollisionChoice askCollision(const QString &, const QString &) override
+    {
+        switch (collisions++ % 3) {
+        case 0: return CollisionChoice::Replace;
+        case 1: return CollisionChoice::ExportAs;
+        default: return CollisionChoice::Cancel;
+        }
+    }
+    QString askExportFileName(const QString &) override { return exportAsPath; }
+};
+
+// Checks what every load promises: the per-clip arrays stay in step, and a failed load says why.
+inline void checkLoad(const Engine &engine, const LoadResult &r)
+{
+    const ClipModel &m = engine.model();
+    const qsizetype n = m.maxID;
+    require(r.clips == m.maxID, "the result counts the clips loaded");
+    require(m.maxID <= r.matches, "no more clips than matches");
+    for (qsizetype size : {m.DVDTrack.size(), m.DVDSubStream.size(), m.DVDStreamLanguage.size(), m.DVDTcIn.size(),
+                           m.DVDTcOut.size(), m.DVDClipText.size(), m.DVDClipTextAlt.size(), m.DVDFontName.size(),
+                           m.DVDHorzTextAlign.size(), m.DVDVertTextAlign.size(), m.DVDSubtitleImageOffsetX.size(),
+                           m.DVDSubtitleImageOffsetY.size(), m.DVDSubtitleTextOffsetX.size(),
+                           m.DVDSubtitleTextOffsetY.size(), m.DVDColorIndex1.size(), m.DVDColorIndex2.size(),
+                           m.DVDColorIndex3.size(), m.DVDColorIndex4.size(), m.DVDTextContrast.size(),
+                           m.DVDOutline1Contrast.size(), m.DVDOutline2Contrast.size(),
+                           m.DVDBackgroundContrast.size(), m.DVDFadeIn.size(), m.DVDFadeOut.size(),
+                           m.DVDForceDisplay.size(), m.DVDSubBitmap.size(), m.DVDImageX.size(), m.DVDImageY.size()})
+        require(size == n, "every per-clip array has maxID entries");
+    require(r.ok() == r.message.isEmpty(), "a failed load has a message, a good one none");
+    for (const QString &tc : m.DVDTcIn + m.DVDTcOut)
+        require(tc.size() >= 11 && !tc.startsWith(QLatin1Char('-')), "time codes are never negative");
+}
+
+} // namespace quendrix::fuzz
