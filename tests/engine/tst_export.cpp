@@ -66,7 +66,10 @@ private slots:
     void collisions_data();
     void collisions();
     void failedWritesKeepTheOldFile();
-    void missingFolder();
+    void unwritableFolders_data();
+    void unwritableFolders();
+    void hostileNames_data();
+    void hostileNames();
     void noExportFolder();
     void exportThis();
 };
@@ -184,25 +187,28 @@ void TestExport::exportRunsWriteFiles()
 void TestExport::collisions_data()
 {
     QTest::addColumn<int>("choice");
-    QTest::addColumn<bool>("exportAsName");
+    QTest::addColumn<QString>("exportAs"); // the name chosen in the export dialog, in the folder
     QTest::addColumn<QByteArray>("existing"); // contents afterwards
     QTest::addColumn<QStringList>("alerts");
     QTest::addColumn<int>("status");
-    QTest::newRow("replace") << int(CollisionChoice::Replace) << false << QByteArray("new") << QStringList{}
+    QTest::newRow("replace") << int(CollisionChoice::Replace) << "" << QByteArray("new") << QStringList{}
                              << int(SaveStatus::Written);
-    QTest::newRow("cancel") << int(CollisionChoice::Cancel) << false << QByteArray("old") << QStringList{}
+    QTest::newRow("cancel") << int(CollisionChoice::Cancel) << "" << QByteArray("old") << QStringList{}
                             << int(SaveStatus::Skipped);
-    QTest::newRow("export as") << int(CollisionChoice::ExportAs) << true << QByteArray("old") << QStringList{}
+    QTest::newRow("export as") << int(CollisionChoice::ExportAs) << "other.stl" << QByteArray("old") << QStringList{}
                                << int(SaveStatus::Written);
-    QTest::newRow("export as, cancelled") << int(CollisionChoice::ExportAs) << false << QByteArray("old")
+    QTest::newRow("export as, cancelled") << int(CollisionChoice::ExportAs) << "" << QByteArray("old")
                                           << QStringList{"The File SummerTrip-TrkMain-Str1.stl has not been saved!"}
                                           << int(SaveStatus::NotSaved);
+    QTest::newRow("export as, cannot be written") << int(CollisionChoice::ExportAs) << "no/such/folder/other.stl"
+                                                  << QByteArray("old") << QStringList{"Error while saving the File."}
+                                                  << int(SaveStatus::Failed);
 }
 
 void TestExport::collisions()
 {
     QFETCH(int, choice);
-    QFETCH(bool, exportAsName);
+    QFETCH(QString, exportAs);
     QFETCH(QByteArray, existing);
     QFETCH(QStringList, alerts);
     QFETCH(int, status);
@@ -216,15 +222,15 @@ void TestExport::collisions()
         f.write("old");
     }
     s.host.collisionAnswer = CollisionChoice(choice);
-    if (exportAsName)
-        s.host.exportAsAnswer = s.dir.filePath(QStringLiteral("other.stl"));
+    if (!exportAs.isEmpty())
+        s.host.exportAsAnswer = s.dir.filePath(exportAs);
     const ExportReport report = s.engine.ExportAll();
     QCOMPARE(s.host.collisions, QStringList{"It exists already a file with the name " + name});
     QCOMPARE(s.host.alerts, alerts);
     QCOMPARE(int(report.results[0].status), status);
     const QByteArray now = s.read(name);
     QCOMPARE(now.endsWith("new\r") ? QByteArray("new") : now, existing);
-    QCOMPARE(s.read(QStringLiteral("other.stl")).endsWith("new\r"), exportAsName);
+    QCOMPARE(s.read(exportAs).endsWith("new\r"), status == int(SaveStatus::Written) && !exportAs.isEmpty());
     // The run goes on with the next stream.
     QCOMPARE(report.results.size(), 2);
     QVERIFY(s.read(QStringLiteral("SummerTrip-TrkMain-Str2.stl")).endsWith("two\r"));
@@ -261,16 +267,96 @@ void TestExport::failedWritesKeepTheOldFile()
     QCOMPARE(s.host.busy, false);
 }
 
-void TestExport::missingFolder()
+void TestExport::unwritableFolders_data()
 {
+    QTest::addColumn<QString>("folder"); // under the temporary folder
+    QTest::addColumn<bool>("full");      // a size limit stops every write
+    QTest::newRow("does not exist") << "not/there" << false;
+    QTest::newRow("is a file") << "a-file" << false;
+    QTest::newRow("full") << "" << true;
+}
+
+void TestExport::unwritableFolders()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, full);
     Setup s;
     s.clip(QStringLiteral("Main"), QStringLiteral("1"), QStringLiteral("English"));
-    s.engine.setExportFolder(s.dir.filePath(QStringLiteral("not/there")));
+    s.clip(QStringLiteral("Main"), QStringLiteral("2"), QStringLiteral("German"));
+    {
+        QFile f(s.dir.filePath(QStringLiteral("a-file")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    const QStringList before = QDir(s.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    if (!folder.isEmpty())
+        s.engine.setExportFolder(s.dir.filePath(folder));
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous = signal(SIGXFSZ, SIG_IGN);
+    rlimit tiny = saved;
+    tiny.rlim_cur = full ? 16 : saved.rlim_cur;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &tiny), 0);
     const ExportReport report = s.engine.ExportAll();
-    QCOMPARE(report.results.size(), 1);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, previous);
+
+    // Each stream reports its failure and the run goes on with the next.
+    QCOMPARE(report.results.size(), 2);
     QCOMPARE(report.results[0].status, SaveStatus::Failed);
-    QCOMPARE(s.host.alerts, QStringList{"Error while saving the File."});
-    QVERIFY(!QFileInfo::exists(s.dir.filePath(QStringLiteral("not"))));
+    QCOMPARE(report.results[1].status, SaveStatus::Failed);
+    QCOMPARE(s.host.alerts, (QStringList{"Error while saving the File.", "Error while saving the File."}));
+    QVERIFY(s.host.exported.isEmpty());
+    QCOMPARE(QDir(s.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    QCOMPARE(s.read(QStringLiteral("a-file")), QByteArray());
+    QCOMPARE(s.host.busy, false);
+}
+
+void TestExport::hostileNames_data()
+{
+    QTest::addColumn<QString>("disc");
+    QTest::addColumn<QString>("track");
+    QTest::addColumn<QStringList>("files"); // what the export folder holds afterwards
+    QTest::addColumn<QStringList>("alerts");
+    const QString fine = QStringLiteral("D-TrkFine-Str1.stl");
+    const QStringList none;
+    QTest::newRow("slashes and dots") << "D" << "../../etc/passwd" << QStringList{"D-Trk.._.._etc_passwd-Str1.stl", fine}
+                                      << none;
+    QTest::newRow("a path as disc name") << "/tmp/x/" << "T" << QStringList{"_tmp_x_-TrkFine-Str1.stl", "_tmp_x_-TrkT-Str1.stl"}
+                                         << none;
+    QTest::newRow("NUL") << "D" << QString(QStringLiteral("a") + QChar(0) + QStringLiteral("/b")) << QStringList{"D-Trka__b-Str1.stl", fine}
+                         << none;
+    QTest::newRow("only blanks") << "D" << "   " << QStringList{"D-Trk-Str1.stl", fine} << none;
+    QTest::newRow("a dot") << "D" << "." << QStringList{"D-Trk.-Str1.stl", fine} << none;
+    // Longer than a file name may be: that stream fails, the next is written.
+    QTest::newRow("300 bytes") << "D" << QString(300, u'x') << QStringList{fine}
+                               << QStringList{"Error while saving the File."};
+    QTest::newRow("300 bytes of UTF-8") << "D" << QString(150, QChar(0x00FC)) << QStringList{fine}
+                                        << QStringList{"Error while saving the File."};
+}
+
+void TestExport::hostileNames()
+{
+    QFETCH(QString, disc);
+    QFETCH(QString, track);
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, alerts);
+    Setup s;
+    const QString out = s.dir.filePath(QStringLiteral("out"));
+    QVERIFY(QDir(s.dir.path()).mkdir(QStringLiteral("out")));
+    s.engine.setExportFolder(out);
+    s.engine.model().myDiscName = disc;
+    s.clip(track, QStringLiteral("1"), QStringLiteral("English"));
+    s.clip(QStringLiteral("Fine"), QStringLiteral("1"), QStringLiteral("English"));
+    const ExportReport report = s.engine.ExportAll();
+    QCOMPARE(report.results.size(), 2);
+    QCOMPARE(s.host.alerts, alerts);
+    QStringList written = QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    written.sort();
+    files.sort();
+    QCOMPARE(written, files);
+    QCOMPARE(QDir(s.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"out"});
+    for (const QString &path : s.host.exported)
+        QCOMPARE(QFileInfo(path).absolutePath(), out);
 }
 
 void TestExport::noExportFolder()
