@@ -4,6 +4,9 @@
 
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace quendrix::fixture;
 
 namespace {
@@ -76,7 +79,8 @@ private slots:
     void exports();
     void existingFiles_data();
     void existingFiles();
-    void exportIntoAMissingFolder();
+    void exportFailures_data();
+    void exportFailures();
     void usageErrors_data();
     void usageErrors();
     void loadFailures_data();
@@ -291,12 +295,60 @@ void TestCli::existingFiles()
     QCOMPARE(r.out.count('\n'), replaced ? 3 : 2);
 }
 
-void TestCli::exportIntoAMissingFolder()
+void TestCli::exportFailures_data()
 {
-    const Run r = cli({"export", file_, "--all", "--export-folder", dir_.filePath(QStringLiteral("no/such/folder"))});
+    QTest::addColumn<QString>("folder"); // the export folder under a temporary folder; FILE: the description
+    QTest::addColumn<bool>("full");      // a size limit stops every write
+    QTest::addColumn<QString>("track");  // the first track's name
+    QTest::addColumn<int>("failures");   // of the three streams
+    QTest::newRow("missing folder") << "no/such/folder" << false << "Main Movie" << 3;
+    QTest::newRow("folder is a file") << "FILE" << false << "Main Movie" << 3;
+    QTest::newRow("disk full") << "" << true << "Main Movie" << 3;
+    QTest::newRow("name too long") << "" << false << QString(300, u'x') << 2;
+}
+
+void TestCli::exportFailures()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, full);
+    QFETCH(QString, track);
+    QFETCH(int, failures);
+    QTemporaryDir out;
+    Description d = sample();
+    d.tracks[0].name = track;
+    const QString description = out.filePath(QStringLiteral("in.dspDisc"));
+    QVERIFY(writeDescriptionFile(description, d));
+    const QByteArray original = readFile(description);
+    const QString exportFolder = folder == u"FILE" ? description : out.filePath(folder);
+    // A file that --if-exists replace would overwrite; a failed write keeps it whole.
+    const QString existing = out.filePath(QStringLiteral("SummerTrip-TrkExtras-Str1.stl"));
+    {
+        QFile f(existing);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("keep me");
+    }
+
+    // The limit is inherited by the tool, and so is the ignored signal.
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous = signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved;
+    limit.rlim_cur = full ? 16 : saved.rlim_cur;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const Run r = cli({"export", description, "--all", "--export-folder", exportFolder, "--if-exists", "replace"});
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, previous);
+
     QCOMPARE(r.status, 1);
-    QCOMPARE(r.err.count("Error while saving the File."), 3);
-    QCOMPARE(r.out, QByteArray());
+    QCOMPARE(r.err, QByteArray("Error while saving the File.\n").repeated(failures));
+    QCOMPARE(int(r.out.count('\n')), 3 - failures);
+    QCOMPARE(readFile(description), original);
+    // Only the one stream whose name fits is written, over the existing file.
+    QCOMPARE(readFile(existing).startsWith("\xEF\xBB\xBF//Quendrix"), failures < 3);
+    QCOMPARE(readFile(existing) == "keep me", failures == 3);
+    QStringList left = QDir(out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    left.sort();
+    QCOMPARE(left, (QStringList{"SummerTrip-TrkExtras-Str1.stl", "in.dspDisc"}));
 }
 
 void TestCli::usageErrors_data()
@@ -332,13 +384,35 @@ void TestCli::usageErrors()
 
 void TestCli::loadFailures_data()
 {
-    QTest::addColumn<QByteArray>("content"); // empty: the file does not exist
+    QTest::addColumn<QByteArray>("content"); // null: the file does not exist; FOLDER: a folder of that name
     QTest::addColumn<QByteArray>("message");
-    QTest::newRow("no data") << QByteArray("<plist version=\"1.0\"><dict/></plist>")
-                             << QByteArray("Sorry, there is no data in this Item-Description\n");
+    const QByteArray unreadable("Error while saving the File.\n");
+    const QByteArray noData("Sorry, there is no data in this Item-Description\n");
+    const QByteArray noElement("Error while loading File: \n\nError in Line 1\nError in Node No document element found\n");
+    QTest::newRow("no data") << QByteArray("<plist version=\"1.0\"><dict/></plist>") << noData;
     QTest::newRow("malformed") << QByteArray("<plist>\n<dict>\n</plist>")
                                << QByteArray("Error while loading File: \n\nError in Line 3\nError in Node Start-end tags mismatch\n");
-    QTest::newRow("missing file") << QByteArray() << QByteArray("Error while saving the File.\n");
+    QTest::newRow("missing file") << QByteArray() << unreadable;
+    QTest::newRow("a folder") << QByteArray("FOLDER") << unreadable;
+    QTest::newRow("empty file") << QByteArray("") << noElement;
+    QTest::newRow("not XML") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)
+                             << QByteArray("Error while loading File: \n\nError in Line 3\nError in Node No document element found\n");
+    QTest::newRow("XML of another kind") << QByteArray("<html><body><p>Hi</p></body></html>") << noData;
+    QTest::newRow("nested a million deep")
+        << "<plist>" + QByteArray("<dict>").repeated(1000000) + QByteArray("</dict>").repeated(1000000) + "</plist>"
+        << noData;
+
+    const QByteArray whole = writeDescription(sample());
+    const qsizetype start = whole.indexOf("<key>start</key>");
+    const QByteArray cut = whole.left(start);
+    QTest::newRow("cut in the first clip")
+        << cut << QByteArray("Error while loading File: \n\nError in Line " + QByteArray::number(cut.count('\n') + 1)
+                             + "\nError in Node Start-end tags mismatch\n");
+    // Without the first clip's vertical alignment, the node after it stands in its place.
+    QByteArray early = whole;
+    const qsizetype key = early.lastIndexOf('\n', early.indexOf("<key>verticalAlignment</key>")) + 1;
+    early.remove(key, early.indexOf('\n', early.indexOf('\n', key) + 1) + 1 - key);
+    QTest::newRow("nodes stop early") << early << unreadable;
 }
 
 void TestCli::loadFailures()
@@ -346,10 +420,12 @@ void TestCli::loadFailures()
     QFETCH(QByteArray, content);
     QFETCH(QByteArray, message);
     const QString path = dir_.filePath(QStringLiteral("bad-%1.dspDisc").arg(QTest::currentDataTag()));
-    if (!content.isEmpty()) {
+    if (content == "FOLDER") {
+        QVERIFY(QDir().mkpath(path));
+    } else if (!content.isNull()) {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(content);
+        QCOMPARE(f.write(content), content.size());
     }
     for (const QStringList &args : {QStringList{"list", path}, QStringList{"export", path, "--all"}}) {
         const Run r = cli(args);
