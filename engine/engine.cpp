@@ -61,9 +61,14 @@ const QList<int> &Engine::selectedClips() const
     return stream == track->cend() ? none : *stream;
 }
 
+bool Engine::due() const
+{
+    return pace_.elapsed() >= yieldIntervalMs_;
+}
+
 void Engine::progress(ProgressWindow w, bool force)
 {
-    if (!force && pace_.elapsed() < yieldIntervalMs_)
+    if (!force && !due())
         return;
     host_.showProgress(w, w == ProgressWindow::Loading ? loading_ : building_);
     host_.yieldToEvents();
@@ -72,7 +77,7 @@ void Engine::progress(ProgressWindow w, bool force)
 
 void Engine::pause()
 {
-    if (pace_.elapsed() < yieldIntervalMs_)
+    if (!due())
         return;
     host_.yieldToEvents();
     pace_.restart();

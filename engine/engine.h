@@ -124,6 +124,8 @@ private:
     const QList<int> &clipsOfTrack(const QString &track) const;
     void ensureIndex() const;
     void progress(ProgressWindow w, bool force);
+    // True when the next progress update or pause would reach the host.
+    bool due() const;
     void pause();
 
     Host &host_;

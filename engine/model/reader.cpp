@@ -24,6 +24,10 @@ namespace {
 
 // Whitespace between elements is not kept; a value that is only whitespace is.
 constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_ws_pcdata_single;
+// The same document with each element's leading text kept in the element instead of a node of its
+// own: about half the nodes, so less memory and a faster parse and query. Element children and
+// values read the same (see valueText); only the serialised form for ShowXML needs the plain tree.
+constexpr unsigned kWalkFlags = kParseFlags | pugi::parse_embed_pcdata;
 
 // The names of the 15 ancestors of a clip's text value, parent first.
 constexpr std::array<const char *, 15> kClipChain = {
@@ -44,11 +48,15 @@ pugi::xml_node childAt(pugi::xml_node node, int position)
 }
 
 // The text of a value element: its first child's text; an element without children is empty.
-// Null when the element is missing or holds an element instead of text.
+// Null when the element is missing or holds an element instead of text. Parsed with kWalkFlags, a
+// leading text child is the element's own value; text().data() tells an empty one from none.
 const char *valueText(pugi::xml_node value)
 {
     if (!value)
         return nullptr;
+    const char *own = value.value();
+    if (*own || value.text().data() == value)
+        return own;
     const pugi::xml_node text = value.first_child();
     if (!text)
         return "";
@@ -64,34 +72,61 @@ const char *valueAt(pugi::xml_node start, std::initializer_list<int> path)
     return valueText(start);
 }
 
-// The clip candidates in document order: every second `data` child of a dict that ends the
-// chain of nested dicts and arrays a clip sits in.
-std::vector<pugi::xml_node> findClips(const pugi::xml_document &doc)
+// The first N element children of `node` in one pass; the child at position 2k + 1 (see childAt)
+// is element k. Missing ones are null.
+template <std::size_t N>
+std::array<pugi::xml_node, N> elementChildren(pugi::xml_node node)
 {
+    std::array<pugi::xml_node, N> children;
+    std::size_t k = 0;
+    for (pugi::xml_node c = node.first_child(); c && k < N; c = c.next_sibling())
+        if (c.type() == pugi::node_element)
+            children[k++] = c;
+    return children;
+}
+
+constexpr std::size_t element(int position)
+{
+    return std::size_t(position - 1) / 2;
+}
+
+// True for a `data` element that is the second of its parent and ends the chain of nested dicts
+// and arrays a clip sits in.
+bool isClipText(pugi::xml_node n)
+{
+    int earlier = 0;
+    for (pugi::xml_node s = n.previous_sibling("data"); s && earlier < 2; s = s.previous_sibling("data"))
+        ++earlier;
+    if (earlier != 1)
+        return false;
+    pugi::xml_node a = n.parent();
+    for (std::size_t k = 0; k < kClipChain.size(); ++k, a = a.parent())
+        if (!a || a.type() != pugi::node_element || std::strcmp(a.name(), kClipChain[k]) != 0)
+            return false;
+    return true;
+}
+
+// The clip candidates in document order. The library walks the tree; only `data` elements get a
+// closer look.
+class ClipFinder : public pugi::xml_tree_walker {
+public:
     std::vector<pugi::xml_node> found;
-    pugi::xml_node n = doc.first_child();
-    while (n) {
-        if (n.type() == pugi::node_element && std::strcmp(n.name(), "data") == 0) {
-            int earlier = 0;
-            for (pugi::xml_node s = n.previous_sibling("data"); s && earlier < 2; s = s.previous_sibling("data"))
-                ++earlier;
-            bool match = earlier == 1;
-            pugi::xml_node a = n.parent();
-            for (std::size_t k = 0; match && k < kClipChain.size(); ++k, a = a.parent())
-                match = a && a.type() == pugi::node_element && std::strcmp(a.name(), kClipChain[k]) == 0;
-            if (match)
-                found.push_back(n);
-        }
-        if (pugi::xml_node child = n.first_child()) {
-            n = child;
-            continue;
-        }
-        while (n && !n.next_sibling())
-            n = n.parent();
-        if (n)
-            n = n.next_sibling();
+
+    bool for_each(pugi::xml_node &node) override
+    {
+        const char *name = node.name();
+        if (name[0] == 'd' && name[1] == 'a' && name[2] == 't' && name[3] == 'a' && name[4] == 0
+            && node.type() == pugi::node_element && isClipText(node))
+            found.push_back(node);
+        return true;
     }
-    return found;
+};
+
+std::vector<pugi::xml_node> findClips(pugi::xml_node document)
+{
+    ClipFinder finder;
+    document.traverse(finder);
+    return std::move(finder.found);
 }
 
 // Whether an element of `doc` is nested deeper than `levels`; walks the tree without recursion.
@@ -129,6 +164,35 @@ QString text(const char *utf8)
 {
     return QString::fromUtf8(utf8);
 }
+
+// The model's string of one field, made again only when the value (or `context`, such as the
+// frame size it is scaled by) differs from the previous clip's. Most values repeat from clip to
+// clip, and then share one string. The bytes compared stay valid while the document lives.
+class RepeatedText {
+public:
+    template <typename Make>
+    const QString &operator()(const char *utf8, int context, Make make)
+    {
+        const std::size_t size = std::strlen(utf8);
+        if (size != size_ || context != context_ || std::memcmp(utf8, bytes_, size) != 0) {
+            bytes_ = utf8;
+            size_ = size;
+            context_ = context;
+            value_ = make(QString::fromUtf8(utf8, qsizetype(size)));
+        }
+        return value_;
+    }
+    const QString &operator()(const char *utf8)
+    {
+        return (*this)(utf8, 0, [](QString s) { return s; });
+    }
+
+private:
+    const char *bytes_ = nullptr;
+    std::size_t size_ = std::size_t(-1);
+    int context_ = 0;
+    QString value_;
+};
 
 qint64 lineOfOffset(const char *data, qint64 size, qint64 offset)
 {
@@ -184,12 +248,13 @@ LoadResult Engine::load(const QByteArray *buffer, const QString &path, const QSt
     };
 
     auto doc = std::make_unique<pugi::xml_document>();
+    const unsigned flags = m_.ShowXML ? kParseFlags : kWalkFlags;
     // Only a regular file is read: a folder has no size to read, and a pipe would wait forever.
     const bool readable = buffer || QFileInfo(path).isFile();
     const pugi::xml_parse_result parsed =
         !readable ? pugi::xml_parse_result()
-        : buffer  ? doc->load_buffer(buffer->constData(), size_t(buffer->size()), kParseFlags)
-                  : doc->load_file(QFile::encodeName(path).constData(), kParseFlags);
+        : buffer  ? doc->load_buffer(buffer->constData(), size_t(buffer->size()), flags)
+                  : doc->load_file(QFile::encodeName(path).constData(), flags);
     if (!readable || parsed.status == pugi::status_file_not_found || parsed.status == pugi::status_io_error) {
         LoadResult r;
         r.status = LoadStatus::Unreadable;
@@ -283,6 +348,18 @@ LoadResult Engine::MakeNodeList(const pugi::xml_document &doc)
     m_.reserve(N);
     QString previousTrack;
     int fps = 0;
+
+    // The values of a track and of a stream, read again only when a clip's track or stream node
+    // differs from the previous clip's.
+    pugi::xml_node trackNode, streamNode;
+    const char *resolutionValue = nullptr, *track = nullptr, *stream = nullptr, *language = nullptr;
+    const Resolution *r = nullptr;
+    QString trackText, streamText, languageText;
+    RepeatedText bitmaps, fadesIn, fadesOut, forcedDisplays, imagesX, imagesY, textsX, textsY, colours4,
+        backgrounds, colours2, outlines1, colours3, outlines2, colours1, textContrasts, verticals;
+    const QString loadingText = SprachModul::LadeBar_Text1_1();
+    int shown = -1; // the node whose number the progress text shows
+
     for (int i = 0; i < N; ++i) {
         const pugi::xml_node E = nodeListData[std::size_t(i)];
         const char *textBlob = valueText(E);
@@ -292,31 +369,48 @@ LoadResult Engine::MakeNodeList(const pugi::xml_document &doc)
             for (int k = 2; k <= 13; ++k)
                 A[std::size_t(k)] = A[std::size_t(k - 1)].parent();
 
-            const char *resolutionValue = valueAt(A[13], {15, 195});
-            const char *attributeBlob = valueAt(A[1], {3});
-            const char *track = valueAt(A[13], {11});
-            const char *stream = valueAt(A[9], {7});
-            const char *duration = valueAt(A[5], {11, 19});
-            const char *start = valueAt(A[5], {11, 27});
-            const char *bitmap = valueAt(A[2], {7});
-            const char *fadeIn = valueAt(A[2], {15});
-            const char *fadeOut = valueAt(A[2], {19});
-            const char *forced = valueAt(A[2], {23});
-            const char *language = valueAt(A[9], {11, 27});
-            const char *imageX = valueAt(A[2], {51, 3});
-            const char *imageY = valueAt(A[2], {51, 7});
-            const char *textX = valueAt(A[2], {55, 3});
-            const char *textY = valueAt(A[2], {55, 7});
-            const pugi::xml_node colours = childAt(childAt(childAt(A[3], 15), 3), 11);
-            const char *colour4 = valueAt(colours, {3});
-            const char *background = valueAt(colours, {7});
-            const char *colour2 = valueAt(colours, {15});
-            const char *outline1 = valueAt(colours, {19});
-            const char *colour3 = valueAt(colours, {23});
-            const char *outline2 = valueAt(colours, {27});
-            const char *colour1 = valueAt(colours, {39});
-            const char *textContrast = valueAt(colours, {43});
-            const char *vertical = valueAt(A[2], {59});
+            if (A[13] != trackNode || !trackNode) {
+                trackNode = A[13];
+                const auto trackDict = elementChildren<element(15) + 1>(A[13]);
+                resolutionValue = valueText(elementChildren<element(195) + 1>(trackDict[element(15)])[element(195)]);
+                track = valueText(trackDict[element(11)]);
+                r = resolutionValue ? findResolution(text(resolutionValue)) : nullptr;
+                trackText = track ? text(track) : QString();
+            }
+            if (A[9] != streamNode || !streamNode) {
+                streamNode = A[9];
+                const auto streamDict = elementChildren<element(11) + 1>(A[9]);
+                stream = valueText(streamDict[element(7)]);
+                language = valueText(elementChildren<element(27) + 1>(streamDict[element(11)])[element(27)]);
+                streamText = stream ? text(stream) : QString();
+                languageText = language ? text(language).remove(QLatin1Char('"')) : QString();
+            }
+            const char *attributeBlob = valueText(elementChildren<element(3) + 1>(A[1])[element(3)]);
+            const auto timing = elementChildren<element(27) + 1>(elementChildren<element(11) + 1>(A[5])[element(11)]);
+            const char *duration = valueText(timing[element(19)]);
+            const char *start = valueText(timing[element(27)]);
+            const auto display = elementChildren<element(59) + 1>(A[2]);
+            const char *bitmap = valueText(display[element(7)]);
+            const char *fadeIn = valueText(display[element(15)]);
+            const char *fadeOut = valueText(display[element(19)]);
+            const char *forced = valueText(display[element(23)]);
+            const auto imageOffset = elementChildren<element(7) + 1>(display[element(51)]);
+            const auto textOffset = elementChildren<element(7) + 1>(display[element(55)]);
+            const char *imageX = valueText(imageOffset[element(3)]);
+            const char *imageY = valueText(imageOffset[element(7)]);
+            const char *textX = valueText(textOffset[element(3)]);
+            const char *textY = valueText(textOffset[element(7)]);
+            const auto colours = elementChildren<element(43) + 1>(elementChildren<element(11) + 1>(
+                elementChildren<element(3) + 1>(elementChildren<element(15) + 1>(A[3])[element(15)])[element(3)])[element(11)]);
+            const char *colour4 = valueText(colours[element(3)]);
+            const char *background = valueText(colours[element(7)]);
+            const char *colour2 = valueText(colours[element(15)]);
+            const char *outline1 = valueText(colours[element(19)]);
+            const char *colour3 = valueText(colours[element(23)]);
+            const char *outline2 = valueText(colours[element(27)]);
+            const char *colour1 = valueText(colours[element(39)]);
+            const char *textContrast = valueText(colours[element(43)]);
+            const char *vertical = valueText(display[element(59)]);
             for (const char *v : {resolutionValue, attributeBlob, track, stream, duration, start, bitmap,
                                   fadeIn, fadeOut, forced, language, imageX, imageY, textX, textY,
                                   colour4, background, colour2, outline1, colour3, outline2, colour1,
@@ -325,8 +419,6 @@ LoadResult Engine::MakeNodeList(const pugi::xml_document &doc)
                     return missingNode();
 
             // A clip is appended whole, so the arrays never disagree in length.
-            const QString resolution = text(resolutionValue);
-            const Resolution *r = findResolution(resolution);
             fps = r ? r->fps : 25;
             const int width = r ? r->width : 0;
             const int height = r ? r->height : 0;
@@ -341,40 +433,45 @@ LoadResult Engine::MakeNodeList(const pugi::xml_document &doc)
             m_.DVDHorzTextAlign.append(std::move(blobs.horzAlign));
             m_.DVDFontName.append(std::move(blobs.fontName));
 
-            m_.DVDTrack.append(text(track));
+            m_.DVDTrack.append(trackText);
             if (!sameText(m_.DVDTrack.last(), previousTrack)) {
                 previousTrack = m_.DVDTrack.last();
                 trackRows_.append(previousTrack);
             }
-            m_.DVDSubStream.append(text(stream));
+            m_.DVDSubStream.append(streamText);
             const double durationTicks = leadingNumber(duration);
             const qint64 startTicks = wholeTicks(leadingNumber(start));
             m_.DVDTcIn.append(ticksToTimeCode(startTicks, fps));
             m_.DVDTcOut.append(ticksToTimeCode(wholeTicks(durationTicks + double(startTicks)), fps));
-            m_.DVDSubBitmap.append(text(bitmap));
-            m_.DVDFadeIn.append(text(fadeIn));
-            m_.DVDFadeOut.append(text(fadeOut));
-            m_.DVDForceDisplay.append(text(forced));
-            m_.DVDStreamLanguage.append(text(language).remove(QLatin1Char('"')));
-            m_.DVDSubtitleImageOffsetX.append(offsetInPixels(text(imageX), width));
-            m_.DVDSubtitleImageOffsetY.append(offsetInPixels(text(imageY), height));
-            m_.DVDSubtitleTextOffsetX.append(offsetInPixels(text(textX), width));
-            m_.DVDSubtitleTextOffsetY.append(offsetInPixels(text(textY), height));
-            m_.DVDColorIndex4.append(text(colour4));
-            m_.DVDBackgroundContrast.append(text(background));
-            m_.DVDColorIndex2.append(text(colour2));
-            m_.DVDOutline1Contrast.append(text(outline1));
-            m_.DVDColorIndex3.append(text(colour3));
-            m_.DVDOutline2Contrast.append(text(outline2));
-            m_.DVDColorIndex1.append(text(colour1));
-            m_.DVDTextContrast.append(text(textContrast));
-            m_.DVDVertTextAlign.append(verticalAlignment(text(vertical)));
+            m_.DVDSubBitmap.append(bitmaps(bitmap));
+            m_.DVDFadeIn.append(fadesIn(fadeIn));
+            m_.DVDFadeOut.append(fadesOut(fadeOut));
+            m_.DVDForceDisplay.append(forcedDisplays(forced));
+            m_.DVDStreamLanguage.append(languageText);
+            const auto pixels = [](int size) { return [size](const QString &v) { return offsetInPixels(v, size); }; };
+            m_.DVDSubtitleImageOffsetX.append(imagesX(imageX, width, pixels(width)));
+            m_.DVDSubtitleImageOffsetY.append(imagesY(imageY, height, pixels(height)));
+            m_.DVDSubtitleTextOffsetX.append(textsX(textX, width, pixels(width)));
+            m_.DVDSubtitleTextOffsetY.append(textsY(textY, height, pixels(height)));
+            m_.DVDColorIndex4.append(colours4(colour4));
+            m_.DVDBackgroundContrast.append(backgrounds(background));
+            m_.DVDColorIndex2.append(colours2(colour2));
+            m_.DVDOutline1Contrast.append(outlines1(outline1));
+            m_.DVDColorIndex3.append(colours3(colour3));
+            m_.DVDOutline2Contrast.append(outlines2(outline2));
+            m_.DVDColorIndex1.append(colours1(colour1));
+            m_.DVDTextContrast.append(textContrasts(textContrast));
+            m_.DVDVertTextAlign.append(verticals(vertical, 0, verticalAlignment));
             ++m_.maxID;
 
-            loading_.text = SprachModul::LadeBar_Text1_1() + QString::number(i);
+            shown = i;
             ++loading_.value;
         }
-        progress(ProgressWindow::Loading, false);
+        if (due()) {
+            if (shown >= 0)
+                loading_.text = loadingText + QString::number(shown);
+            progress(ProgressWindow::Loading, true);
+        }
     }
 
     fillBatchLists();
