@@ -2,6 +2,9 @@
 
 #include "marking.h"
 
+#include <array>
+#include <cstring>
+
 namespace quendrix {
 
 namespace {
@@ -106,11 +109,61 @@ QString fontName(const QByteArray &attributes)
 
 DecodedBlobs decodeClipBlobs(const char *textBase64, const char *attributesBase64)
 {
-    const QByteArray text = QByteArray::fromBase64(QByteArray::fromRawData(textBase64, qstrlen(textBase64)));
-    const QByteArray attributes =
-        QByteArray::fromBase64(QByteArray::fromRawData(attributesBase64, qstrlen(attributesBase64)));
-    return {clipTextFixed(text), clipTextLengthPrefixed(text), horizontalAlignment(attributes),
-            fontName(attributes)};
+    DecodedBlobs blobs;
+    decodeTextBlob(textBase64, blobs);
+    decodeAttributeBlob(attributesBase64, blobs);
+    return blobs;
+}
+
+void decodeTextBlob(const char *textBase64, DecodedBlobs &into)
+{
+    const QByteArray text = fromBase64(textBase64);
+    into.clipText = clipTextFixed(text);
+    into.clipTextAlt = clipTextLengthPrefixed(text);
+}
+
+void decodeAttributeBlob(const char *attributesBase64, DecodedBlobs &into)
+{
+    const QByteArray attributes = fromBase64(attributesBase64);
+    into.horzAlign = horizontalAlignment(attributes);
+    into.fontName = fontName(attributes);
+}
+
+QByteArray fromBase64(const char *text)
+{
+    // The value of each character in the alphabet, -1 for every other byte.
+    static constexpr auto kDigits = [] {
+        std::array<qint8, 256> digits{};
+        digits.fill(-1);
+        for (int i = 0; i < 26; ++i) {
+            digits[std::size_t('A' + i)] = qint8(i);
+            digits[std::size_t('a' + i)] = qint8(26 + i);
+        }
+        for (int i = 0; i < 10; ++i)
+            digits[std::size_t('0' + i)] = qint8(52 + i);
+        digits[std::size_t('+')] = 62;
+        digits[std::size_t('/')] = 63;
+        return digits;
+    }();
+    const std::size_t size = std::strlen(text);
+    QByteArray bytes(qsizetype(size / 4 * 3 + 3), Qt::Uninitialized);
+    char *out = bytes.data();
+    quint32 bits = 0;
+    int count = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        const int digit = kDigits[quint8(text[i])];
+        if (digit < 0)
+            continue;
+        bits = (bits << 6) | quint32(digit);
+        count += 6;
+        if (count >= 8) {
+            count -= 8;
+            *out++ = char(bits >> count);
+            bits &= (1u << count) - 1;
+        }
+    }
+    bytes.truncate(out - bytes.constData());
+    return bytes;
 }
 
 QString fromMacRoman(const QByteArray &bytes)

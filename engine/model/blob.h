@@ -25,6 +25,14 @@ QString fontName(const QByteArray &attributes);
 
 // Decodes the Base64 texts of a clip's text and attribute values.
 DecodedBlobs decodeClipBlobs(const char *textBase64, const char *attributesBase64);
+// The two halves of decodeClipBlobs: `clipText` and `clipTextAlt` from the text value, and
+// `horzAlign` and `fontName` from the attribute value.
+void decodeTextBlob(const char *textBase64, DecodedBlobs &into);
+void decodeAttributeBlob(const char *attributesBase64, DecodedBlobs &into);
+
+// Base64 text as bytes, read as QByteArray::fromBase64 reads it: characters outside the alphabet
+// (line breaks, indentation, padding) are skipped, and bits short of a whole last byte dropped.
+QByteArray fromBase64(const char *text);
 
 // Bytes as Mac Roman text, one character per byte.
 QString fromMacRoman(const QByteArray &bytes);

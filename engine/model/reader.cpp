@@ -357,6 +357,8 @@ LoadResult Engine::MakeNodeList(const pugi::xml_document &doc)
     QString trackText, streamText, languageText;
     RepeatedText bitmaps, fadesIn, fadesOut, forcedDisplays, imagesX, imagesY, textsX, textsY, colours4,
         backgrounds, colours2, outlines1, colours3, outlines2, colours1, textContrasts, verticals;
+    DecodedBlobs blobs;
+    const char *attributeBytes = nullptr; // the attribute value that `blobs` holds the decoding of
     const QString loadingText = SprachModul::LadeBar_Text1_1();
     int shown = -1; // the node whose number the progress text shows
 
@@ -427,11 +429,15 @@ LoadResult Engine::MakeNodeList(const pugi::xml_document &doc)
             m_.DVDImageX.append(width);
             m_.DVDImageY.append(height);
 
-            DecodedBlobs blobs = decodeClipBlobs(textBlob, attributeBlob);
+            decodeTextBlob(textBlob, blobs);
+            if (!attributeBytes || std::strcmp(attributeBlob, attributeBytes) != 0) {
+                attributeBytes = attributeBlob;
+                decodeAttributeBlob(attributeBlob, blobs);
+            }
             m_.DVDClipText.append(std::move(blobs.clipText));
             m_.DVDClipTextAlt.append(std::move(blobs.clipTextAlt));
-            m_.DVDHorzTextAlign.append(std::move(blobs.horzAlign));
-            m_.DVDFontName.append(std::move(blobs.fontName));
+            m_.DVDHorzTextAlign.append(blobs.horzAlign);
+            m_.DVDFontName.append(blobs.fontName);
 
             m_.DVDTrack.append(trackText);
             if (!sameText(m_.DVDTrack.last(), previousTrack)) {

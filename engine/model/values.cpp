@@ -70,9 +70,23 @@ constexpr Resolution kResolutions[] = {
     {"DVDResolution1920x1080at2997i", "NTSC 1920 x 1080", "29,97i", 30, 1920, 1080},
 };
 
-QString twoDigits(qint64 v)
+// Appends the decimal `v` at `out`, with a leading "0" when it is below 10.
+char16_t *twoDigits(char16_t *out, qint64 v)
 {
-    return v < 10 ? QLatin1Char('0') + QString::number(v) : QString::number(v);
+    if (v < 10)
+        *out++ = u'0';
+    quint64 magnitude = v < 0 ? 0 - quint64(v) : quint64(v);
+    if (v < 0)
+        *out++ = u'-';
+    char16_t digits[20];
+    int n = 0;
+    do {
+        digits[n++] = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude > 0);
+    while (n > 0)
+        *out++ = digits[--n];
+    return out;
 }
 
 } // namespace
@@ -110,16 +124,15 @@ QString ticksToTimeCode(qint64 ticks, int fps)
     if (ss > 59)
         ss -= (f / (F * 60)) * 60;
     const qint64 ff = f - (f / F) * F;
-    QString tc;
-    tc.reserve(11);
-    tc += twoDigits(hh);
-    tc += QLatin1Char(':');
-    tc += twoDigits(mm);
-    tc += QLatin1Char(':');
-    tc += twoDigits(ss);
-    tc += QLatin1Char(':');
-    tc += twoDigits(ff);
-    return tc;
+    char16_t tc[4 * 22];
+    char16_t *end = twoDigits(tc, hh);
+    *end++ = u':';
+    end = twoDigits(end, mm);
+    *end++ = u':';
+    end = twoDigits(end, ss);
+    *end++ = u':';
+    end = twoDigits(end, ff);
+    return QString(reinterpret_cast<const QChar *>(tc), end - tc);
 }
 
 const Resolution *findResolution(QStringView value)

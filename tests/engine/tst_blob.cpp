@@ -38,6 +38,8 @@ private slots:
     void font_data();
     void font();
     void base64();
+    void base64Forms_data();
+    void base64Forms();
 };
 
 void TestBlob::archivedTexts_data()
@@ -166,6 +168,38 @@ void TestBlob::base64()
     const DecodedBlobs junk = decodeClipBlobs("%%% not base64 %%%", "");
     QCOMPARE(junk.clipText, QString());
     QCOMPARE(junk.horzAlign, QStringLiteral("LEFT"));
+}
+
+void TestBlob::base64Forms_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray all = [] {
+        QByteArray b;
+        for (int i = 0; i < 256; ++i)
+            b.append(char(i));
+        return b;
+    }();
+    QTest::newRow("every byte value") << all.toBase64() << all;
+    QTest::newRow("one padding") << QByteArray("YWI=") << QByteArray("ab");
+    QTest::newRow("two paddings") << QByteArray("YQ==") << QByteArray("a");
+    QTest::newRow("no padding") << QByteArray("YQ") << QByteArray("a");
+    QTest::newRow("a lone sixth of a byte") << QByteArray("YWJjZ") << QByteArray("abc");
+    QTest::newRow("wrapped and indented") << QByteArray("\n\t\tYWJj\r\n\t\tZGVm\n\t") << QByteArray("abcdef");
+    QTest::newRow("padding in the middle") << QByteArray("YQ==YWI=") << QByteArray("a\x06\x16");
+    QTest::newRow("URL alphabet is not Base64") << QByteArray("-_-_YWJj") << QByteArray("abc");
+    QTest::newRow("bytes above 127") << QByteArray("YW\xC3\xA4Jj") << QByteArray("abc");
+    QTest::newRow("empty") << QByteArray("") << QByteArray();
+    QTest::newRow("nothing of the alphabet") << QByteArray("%%% ??? ***") << QByteArray();
+}
+
+void TestBlob::base64Forms()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(fromBase64(text.constData()), bytes);
+    // The same reading as Qt's own decoder with its default options.
+    QCOMPARE(fromBase64(text.constData()), QByteArray::fromBase64(text));
 }
 
 QTEST_GUILESS_MAIN(TestBlob)
