@@ -15,6 +15,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -106,25 +107,95 @@ bool isClipText(pugi::xml_node n)
     return true;
 }
 
+// The per-clip values the walk reads besides the text value, track and stream.
+enum ClipValue {
+    AttributeBlob, Duration, Start, Bitmap, FadeIn, FadeOut, Forced, ImageX, ImageY, TextX, TextY,
+    Colour4, Background, Colour2, Outline1, Colour3, Outline2, Colour1, TextContrast, Vertical,
+    kClipValues
+};
+
+// A clip candidate of the query: the `data` node's text, the nodes of its track (A13) and stream
+// (A9), and its other values; pointers into the document, null where a node is missing.
+struct Candidate {
+    const char *textBlob = nullptr; // null: the node holds no text and is skipped
+    pugi::xml_node track;
+    pugi::xml_node stream;
+    std::array<const char *, kClipValues> values{};
+};
+
+// Reads the values of the clip whose text value is `E`, stepping up and down by child positions.
+Candidate readCandidate(pugi::xml_node E)
+{
+    Candidate c;
+    c.textBlob = valueText(E);
+    if (!c.textBlob)
+        return c;
+    std::array<pugi::xml_node, 14> A; // A[1] .. A[13]
+    A[1] = E.parent();
+    for (std::size_t k = 2; k <= 13; ++k)
+        A[k] = A[k - 1].parent();
+    c.track = A[13];
+    c.stream = A[9];
+    auto &v = c.values;
+    v[AttributeBlob] = valueText(elementChildren<element(3) + 1>(A[1])[element(3)]);
+    const auto timing = elementChildren<element(27) + 1>(elementChildren<element(11) + 1>(A[5])[element(11)]);
+    v[Duration] = valueText(timing[element(19)]);
+    v[Start] = valueText(timing[element(27)]);
+    const auto display = elementChildren<element(59) + 1>(A[2]);
+    v[Bitmap] = valueText(display[element(7)]);
+    v[FadeIn] = valueText(display[element(15)]);
+    v[FadeOut] = valueText(display[element(19)]);
+    v[Forced] = valueText(display[element(23)]);
+    const auto imageOffset = elementChildren<element(7) + 1>(display[element(51)]);
+    const auto textOffset = elementChildren<element(7) + 1>(display[element(55)]);
+    v[ImageX] = valueText(imageOffset[element(3)]);
+    v[ImageY] = valueText(imageOffset[element(7)]);
+    v[TextX] = valueText(textOffset[element(3)]);
+    v[TextY] = valueText(textOffset[element(7)]);
+    v[Vertical] = valueText(display[element(59)]);
+    const auto colours = elementChildren<element(43) + 1>(elementChildren<element(11) + 1>(
+        elementChildren<element(3) + 1>(elementChildren<element(15) + 1>(A[3])[element(15)])[element(3)])[element(11)]);
+    v[Colour4] = valueText(colours[element(3)]);
+    v[Background] = valueText(colours[element(7)]);
+    v[Colour2] = valueText(colours[element(15)]);
+    v[Outline1] = valueText(colours[element(19)]);
+    v[Colour3] = valueText(colours[element(23)]);
+    v[Outline2] = valueText(colours[element(27)]);
+    v[Colour1] = valueText(colours[element(39)]);
+    v[TextContrast] = valueText(colours[element(43)]);
+    return c;
+}
+
 // The clip candidates in document order. The library walks the tree; only `data` elements get a
-// closer look.
+// closer look, and a candidate's values are read as the walk passes it, while its nodes are fresh
+// in the cache.
 class ClipFinder : public pugi::xml_tree_walker {
 public:
-    std::vector<pugi::xml_node> found;
+    explicit ClipFinder(const std::function<void()> &pace) : pace_(pace) {}
+
+    std::vector<Candidate> found;
 
     bool for_each(pugi::xml_node &node) override
     {
+        if (++visited_ % 4096 == 0)
+            pace_();
         const char *name = node.name();
         if (name[0] == 'd' && name[1] == 'a' && name[2] == 't' && name[3] == 'a' && name[4] == 0
             && node.type() == pugi::node_element && isClipText(node))
-            found.push_back(node);
+            found.push_back(readCandidate(node));
         return true;
     }
+
+private:
+    const std::function<void()> &pace_;
+    unsigned visited_ = 0;
 };
 
-std::vector<pugi::xml_node> findClips(pugi::xml_node document)
+// The candidates of `document`; `pace` runs every few thousand nodes, so that a long search can
+// hand control to the host.
+std::vector<Candidate> findClips(pugi::xml_node document, const std::function<void()> &pace)
 {
-    ClipFinder finder;
+    ClipFinder finder(pace);
     document.traverse(finder);
     return std::move(finder.found);
 }
@@ -318,7 +389,8 @@ LoadResult Engine::MakeNodeList(const pugi::xml_document &doc)
     loading_.maximum = 0;
     progress(ProgressWindow::Loading, true);
 
-    const std::vector<pugi::xml_node> nodeListData = findClips(doc);
+    const std::vector<Candidate> nodeListData =
+        findClips(doc, [this] { progress(ProgressWindow::Loading, false); });
     const int N = int(nodeListData.size());
     result.matches = N;
     host_.setClipCountText(SprachModul::W1_Text2_1() + QString::number(N) + SprachModul::W1_Text2_2());
@@ -363,62 +435,33 @@ LoadResult Engine::MakeNodeList(const pugi::xml_document &doc)
     int shown = -1; // the node whose number the progress text shows
 
     for (int i = 0; i < N; ++i) {
-        const pugi::xml_node E = nodeListData[std::size_t(i)];
-        const char *textBlob = valueText(E);
+        const Candidate &c = nodeListData[std::size_t(i)];
+        const char *textBlob = c.textBlob;
         if (textBlob) {
-            std::array<pugi::xml_node, 14> A; // A[1] .. A[13]
-            A[1] = E.parent();
-            for (int k = 2; k <= 13; ++k)
-                A[std::size_t(k)] = A[std::size_t(k - 1)].parent();
-
-            if (A[13] != trackNode || !trackNode) {
-                trackNode = A[13];
-                const auto trackDict = elementChildren<element(15) + 1>(A[13]);
+            if (c.track != trackNode || !trackNode) {
+                trackNode = c.track;
+                const auto trackDict = elementChildren<element(15) + 1>(trackNode);
                 resolutionValue = valueText(elementChildren<element(195) + 1>(trackDict[element(15)])[element(195)]);
                 track = valueText(trackDict[element(11)]);
                 r = resolutionValue ? findResolution(text(resolutionValue)) : nullptr;
                 trackText = track ? text(track) : QString();
             }
-            if (A[9] != streamNode || !streamNode) {
-                streamNode = A[9];
-                const auto streamDict = elementChildren<element(11) + 1>(A[9]);
+            if (c.stream != streamNode || !streamNode) {
+                streamNode = c.stream;
+                const auto streamDict = elementChildren<element(11) + 1>(streamNode);
                 stream = valueText(streamDict[element(7)]);
                 language = valueText(elementChildren<element(27) + 1>(streamDict[element(11)])[element(27)]);
                 streamText = stream ? text(stream) : QString();
                 languageText = language ? text(language).remove(QLatin1Char('"')) : QString();
             }
-            const char *attributeBlob = valueText(elementChildren<element(3) + 1>(A[1])[element(3)]);
-            const auto timing = elementChildren<element(27) + 1>(elementChildren<element(11) + 1>(A[5])[element(11)]);
-            const char *duration = valueText(timing[element(19)]);
-            const char *start = valueText(timing[element(27)]);
-            const auto display = elementChildren<element(59) + 1>(A[2]);
-            const char *bitmap = valueText(display[element(7)]);
-            const char *fadeIn = valueText(display[element(15)]);
-            const char *fadeOut = valueText(display[element(19)]);
-            const char *forced = valueText(display[element(23)]);
-            const auto imageOffset = elementChildren<element(7) + 1>(display[element(51)]);
-            const auto textOffset = elementChildren<element(7) + 1>(display[element(55)]);
-            const char *imageX = valueText(imageOffset[element(3)]);
-            const char *imageY = valueText(imageOffset[element(7)]);
-            const char *textX = valueText(textOffset[element(3)]);
-            const char *textY = valueText(textOffset[element(7)]);
-            const auto colours = elementChildren<element(43) + 1>(elementChildren<element(11) + 1>(
-                elementChildren<element(3) + 1>(elementChildren<element(15) + 1>(A[3])[element(15)])[element(3)])[element(11)]);
-            const char *colour4 = valueText(colours[element(3)]);
-            const char *background = valueText(colours[element(7)]);
-            const char *colour2 = valueText(colours[element(15)]);
-            const char *outline1 = valueText(colours[element(19)]);
-            const char *colour3 = valueText(colours[element(23)]);
-            const char *outline2 = valueText(colours[element(27)]);
-            const char *colour1 = valueText(colours[element(39)]);
-            const char *textContrast = valueText(colours[element(43)]);
-            const char *vertical = valueText(display[element(59)]);
-            for (const char *v : {resolutionValue, attributeBlob, track, stream, duration, start, bitmap,
-                                  fadeIn, fadeOut, forced, language, imageX, imageY, textX, textY,
-                                  colour4, background, colour2, outline1, colour3, outline2, colour1,
-                                  textContrast, vertical})
+            for (const char *v : {resolutionValue, track, stream, language})
                 if (!v)
                     return missingNode();
+            for (const char *v : c.values)
+                if (!v)
+                    return missingNode();
+            const auto &v = c.values;
+            const char *attributeBlob = v[AttributeBlob];
 
             // A clip is appended whole, so the arrays never disagree in length.
             fps = r ? r->fps : 25;
@@ -445,29 +488,29 @@ LoadResult Engine::MakeNodeList(const pugi::xml_document &doc)
                 trackRows_.append(previousTrack);
             }
             m_.DVDSubStream.append(streamText);
-            const double durationTicks = leadingNumber(duration);
-            const qint64 startTicks = wholeTicks(leadingNumber(start));
+            const double durationTicks = leadingNumber(v[Duration]);
+            const qint64 startTicks = wholeTicks(leadingNumber(v[Start]));
             m_.DVDTcIn.append(ticksToTimeCode(startTicks, fps));
             m_.DVDTcOut.append(ticksToTimeCode(wholeTicks(durationTicks + double(startTicks)), fps));
-            m_.DVDSubBitmap.append(bitmaps(bitmap));
-            m_.DVDFadeIn.append(fadesIn(fadeIn));
-            m_.DVDFadeOut.append(fadesOut(fadeOut));
-            m_.DVDForceDisplay.append(forcedDisplays(forced));
+            m_.DVDSubBitmap.append(bitmaps(v[Bitmap]));
+            m_.DVDFadeIn.append(fadesIn(v[FadeIn]));
+            m_.DVDFadeOut.append(fadesOut(v[FadeOut]));
+            m_.DVDForceDisplay.append(forcedDisplays(v[Forced]));
             m_.DVDStreamLanguage.append(languageText);
-            const auto pixels = [](int size) { return [size](const QString &v) { return offsetInPixels(v, size); }; };
-            m_.DVDSubtitleImageOffsetX.append(imagesX(imageX, width, pixels(width)));
-            m_.DVDSubtitleImageOffsetY.append(imagesY(imageY, height, pixels(height)));
-            m_.DVDSubtitleTextOffsetX.append(textsX(textX, width, pixels(width)));
-            m_.DVDSubtitleTextOffsetY.append(textsY(textY, height, pixels(height)));
-            m_.DVDColorIndex4.append(colours4(colour4));
-            m_.DVDBackgroundContrast.append(backgrounds(background));
-            m_.DVDColorIndex2.append(colours2(colour2));
-            m_.DVDOutline1Contrast.append(outlines1(outline1));
-            m_.DVDColorIndex3.append(colours3(colour3));
-            m_.DVDOutline2Contrast.append(outlines2(outline2));
-            m_.DVDColorIndex1.append(colours1(colour1));
-            m_.DVDTextContrast.append(textContrasts(textContrast));
-            m_.DVDVertTextAlign.append(verticals(vertical, 0, verticalAlignment));
+            const auto pixels = [](int size) { return [size](const QString &value) { return offsetInPixels(value, size); }; };
+            m_.DVDSubtitleImageOffsetX.append(imagesX(v[ImageX], width, pixels(width)));
+            m_.DVDSubtitleImageOffsetY.append(imagesY(v[ImageY], height, pixels(height)));
+            m_.DVDSubtitleTextOffsetX.append(textsX(v[TextX], width, pixels(width)));
+            m_.DVDSubtitleTextOffsetY.append(textsY(v[TextY], height, pixels(height)));
+            m_.DVDColorIndex4.append(colours4(v[Colour4]));
+            m_.DVDBackgroundContrast.append(backgrounds(v[Background]));
+            m_.DVDColorIndex2.append(colours2(v[Colour2]));
+            m_.DVDOutline1Contrast.append(outlines1(v[Outline1]));
+            m_.DVDColorIndex3.append(colours3(v[Colour3]));
+            m_.DVDOutline2Contrast.append(outlines2(v[Outline2]));
+            m_.DVDColorIndex1.append(colours1(v[Colour1]));
+            m_.DVDTextContrast.append(textContrasts(v[TextContrast]));
+            m_.DVDVertTextAlign.append(verticals(v[Vertical], 0, verticalAlignment));
             ++m_.maxID;
 
             shown = i;
