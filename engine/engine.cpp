@@ -34,10 +34,22 @@ void Engine::ensureIndex() const
         return;
     byTrack_.clear();
     byStream_.clear();
+    // The clips of a stream follow each other, so the keys are made once per run of clips.
+    QList<int> *trackClips = nullptr;
+    QList<int> *streamClips = nullptr;
+    QHash<QString, QList<int>> *streams = nullptr;
     for (int k = 0; k < m_.maxID; ++k) {
-        const QString track = m_.DVDTrack[k].toCaseFolded();
-        byTrack_[track].append(k);
-        byStream_[track][streamRow(m_, k).toCaseFolded()].append(k);
+        if (!trackClips || m_.DVDTrack[k] != m_.DVDTrack[k - 1]) {
+            const QString track = m_.DVDTrack[k].toCaseFolded();
+            trackClips = &byTrack_[track];
+            streams = &byStream_[track];
+            streamClips = nullptr;
+        }
+        if (!streamClips || m_.DVDSubStream[k] != m_.DVDSubStream[k - 1]
+            || m_.DVDStreamLanguage[k] != m_.DVDStreamLanguage[k - 1])
+            streamClips = &(*streams)[streamRow(m_, k).toCaseFolded()];
+        trackClips->append(k);
+        streamClips->append(k);
     }
     indexedClips_ = m_.maxID;
 }
@@ -110,10 +122,14 @@ void Engine::CreateSTL()
     StlWriter writer(m_, m_.myTrennZeichen);
     for (int i : selected) {
         writer.appendClip(i);
-        building_.text = counter + QString::number(writer.clips());
         building_.value = i + 1;
-        progress(ProgressWindow::Building, false);
+        if (due()) {
+            building_.text = counter + QString::number(writer.clips());
+            progress(ProgressWindow::Building, true);
+        }
     }
+    if (writer.clips() > 0)
+        building_.text = counter + QString::number(writer.clips());
     building_.value = m_.maxID;
     if (building_.value == total) {
         building_.value = 0;

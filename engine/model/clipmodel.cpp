@@ -39,6 +39,9 @@ void ClipModel::reserve(qsizetype clips)
 
 bool sameText(const QString &a, const QString &b)
 {
+    // Most values compared are equal as they stand, often one shared string.
+    if (a.size() == b.size() && (a.constData() == b.constData() || a == b))
+        return true;
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 

@@ -14,11 +14,18 @@ QStringList distinct(const QList<QString> &values)
 {
     QStringList rows;
     QSet<QString> seen;
-    for (const QString &v : values)
-        if (!seen.contains(v.toCaseFolded())) {
-            seen.insert(v.toCaseFolded());
+    const QString *previous = nullptr;
+    for (const QString &v : values) {
+        // A run of one value (the clips of one stream) needs a single look.
+        if (previous && v == *previous)
+            continue;
+        previous = &v;
+        QString folded = v.toCaseFolded();
+        if (!seen.contains(folded)) {
+            seen.insert(std::move(folded));
             rows.append(v);
         }
+    }
     return rows;
 }
 } // namespace
