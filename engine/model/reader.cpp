@@ -107,6 +107,32 @@ bool isClipText(pugi::xml_node n)
     return true;
 }
 
+// The decodings of the last two attribute values seen. Within a stream the attribute value mostly
+// repeats, in one or, where clips were archived on both kinds of machine, two byte orders.
+class AttributeCache {
+public:
+    // The alignment and font of the Base64 attribute value `base64`.
+    const DecodedBlobs &decode(const char *base64)
+    {
+        for (Entry &e : entries_)
+            if (e.base64 && std::strcmp(e.base64, base64) == 0)
+                return e.decoded;
+        Entry &e = entries_[next_];
+        next_ = 1 - next_;
+        e.base64 = base64;
+        decodeAttributeBlob(base64, e.decoded);
+        return e.decoded;
+    }
+
+private:
+    struct Entry {
+        const char *base64 = nullptr; // in the document, which outlives the cache
+        DecodedBlobs decoded;
+    };
+    std::array<Entry, 2> entries_;
+    int next_ = 0;
+};
+
 // The per-clip values the walk reads besides the text value, track and stream.
 enum ClipValue {
     AttributeBlob, Duration, Start, Bitmap, FadeIn, FadeOut, Forced, ImageX, ImageY, TextX, TextY,
@@ -426,11 +452,11 @@ LoadResult Engine::MakeNodeList(const pugi::xml_document &doc)
     pugi::xml_node trackNode, streamNode;
     const char *resolutionValue = nullptr, *track = nullptr, *stream = nullptr, *language = nullptr;
     const Resolution *r = nullptr;
-    QString trackText, streamText, languageText;
+    QString trackText, formatText, frameRateText, streamText, languageText;
     RepeatedText bitmaps, fadesIn, fadesOut, forcedDisplays, imagesX, imagesY, textsX, textsY, colours4,
         backgrounds, colours2, outlines1, colours3, outlines2, colours1, textContrasts, verticals;
     DecodedBlobs blobs;
-    const char *attributeBytes = nullptr; // the attribute value that `blobs` holds the decoding of
+    AttributeCache attributes;
     const QString loadingText = SprachModul::LadeBar_Text1_1();
     int shown = -1; // the node whose number the progress text shows
 
@@ -444,6 +470,8 @@ LoadResult Engine::MakeNodeList(const pugi::xml_document &doc)
                 resolutionValue = valueText(elementChildren<element(195) + 1>(trackDict[element(15)])[element(195)]);
                 track = valueText(trackDict[element(11)]);
                 r = resolutionValue ? findResolution(text(resolutionValue)) : nullptr;
+                formatText = r ? QLatin1String(r->format) : QStringLiteral("????");
+                frameRateText = r ? QLatin1String(r->frameRate) : QStringLiteral("????");
                 trackText = track ? text(track) : QString();
             }
             if (c.stream != streamNode || !streamNode) {
@@ -461,26 +489,22 @@ LoadResult Engine::MakeNodeList(const pugi::xml_document &doc)
                 if (!v)
                     return missingNode();
             const auto &v = c.values;
-            const char *attributeBlob = v[AttributeBlob];
 
             // A clip is appended whole, so the arrays never disagree in length.
             fps = r ? r->fps : 25;
             const int width = r ? r->width : 0;
             const int height = r ? r->height : 0;
-            m_.myFormat = r ? QLatin1String(r->format) : QStringLiteral("????");
-            m_.myFrameRate = r ? QLatin1String(r->frameRate) : QStringLiteral("????");
+            m_.myFormat = formatText;
+            m_.myFrameRate = frameRateText;
             m_.DVDImageX.append(width);
             m_.DVDImageY.append(height);
 
             decodeTextBlob(textBlob, blobs);
-            if (!attributeBytes || std::strcmp(attributeBlob, attributeBytes) != 0) {
-                attributeBytes = attributeBlob;
-                decodeAttributeBlob(attributeBlob, blobs);
-            }
             m_.DVDClipText.append(std::move(blobs.clipText));
             m_.DVDClipTextAlt.append(std::move(blobs.clipTextAlt));
-            m_.DVDHorzTextAlign.append(blobs.horzAlign);
-            m_.DVDFontName.append(blobs.fontName);
+            const DecodedBlobs &format = attributes.decode(v[AttributeBlob]);
+            m_.DVDHorzTextAlign.append(format.horzAlign);
+            m_.DVDFontName.append(format.fontName);
 
             m_.DVDTrack.append(trackText);
             if (!sameText(m_.DVDTrack.last(), previousTrack)) {
