@@ -151,12 +151,15 @@ QByteArray fromBase64(const char *text)
     quint32 bits = 0;
     int count = 0;
     for (std::size_t i = 0; i < size; ++i) {
+        const int digit = kDigits[quint8(text[i])];
+        if (digit < 0)
+            continue;
         // Four digits on a byte boundary, the common case, make three bytes at once.
         if (count == 0 && i + 4 <= size) {
-            const int a = kDigits[quint8(text[i])], b = kDigits[quint8(text[i + 1])],
-                      c = kDigits[quint8(text[i + 2])], d = kDigits[quint8(text[i + 3])];
-            if ((a | b | c | d) >= 0) {
-                const quint32 group = quint32(a) << 18 | quint32(b) << 12 | quint32(c) << 6 | quint32(d);
+            const int b = kDigits[quint8(text[i + 1])], c = kDigits[quint8(text[i + 2])],
+                      d = kDigits[quint8(text[i + 3])];
+            if ((b | c | d) >= 0) {
+                const quint32 group = quint32(digit) << 18 | quint32(b) << 12 | quint32(c) << 6 | quint32(d);
                 *out++ = char(group >> 16);
                 *out++ = char(group >> 8);
                 *out++ = char(group);
@@ -164,9 +167,6 @@ QByteArray fromBase64(const char *text)
                 continue;
             }
         }
-        const int digit = kDigits[quint8(text[i])];
-        if (digit < 0)
-            continue;
         bits = (bits << 6) | quint32(digit);
         count += 6;
         if (count >= 8) {
