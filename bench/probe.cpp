@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <cstdio>
 #include <vector>
 
@@ -176,16 +177,20 @@ int steps(const QString &file)
 int exportAll(const QString &file, const QString &folder)
 {
     ProbeHost host;
-    Engine engine(host);
-    if (!load(engine, host, file))
+    auto engine = std::make_unique<Engine>(host);
+    if (!load(*engine, host, file))
         return 1;
     print("load_peak_kb", double(peakKb()));
-    engine.setExportFolder(folder);
-    const auto start = Clock::now();
-    const ExportReport report = engine.ExportAll();
+    engine->setExportFolder(folder);
+    auto start = Clock::now();
+    const ExportReport report = engine->ExportAll();
     print("export_ms", msSince(start));
     print("files", host.files);
     print("export_peak_kb", double(peakKb()));
+    // What a process spends on releasing the clip model when it ends.
+    start = Clock::now();
+    engine.reset();
+    print("teardown_ms", msSince(start));
     return report.allWritten() ? 0 : 1;
 }
 
