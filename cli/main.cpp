@@ -229,7 +229,9 @@ int main(int argc, char *argv[])
     }
 
     CliHost host(policy);
-    Engine engine(host);
+    // Releasing the clip model of a large description string by string takes milliseconds, and
+    // the process ends right after the command; the engine is left for the system to reclaim.
+    static Engine &engine = *new Engine(host);
     engine.model().myTrennZeichen = *sep;
     const LoadResult loaded = engine.loadFile(file);
     if (!loaded.ok())
