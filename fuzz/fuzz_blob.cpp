@@ -34,6 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const qsizetype split = bytes.indexOf('\0');
     const QByteArray text = split < 0 ? bytes : bytes.left(split);
     const QByteArray attributes = split < 0 ? QByteArray() : bytes.mid(split + 1);
+    // The reader's Base64 decoder reads what Qt's reads.
+    if (fromBase64(text.constData()) != QByteArray::fromBase64(text))
+        std::abort();
     const DecodedBlobs decoded = decodeClipBlobs(text.constData(), attributes.constData());
     if (decoded.horzAlign.isEmpty())
         std::abort();
