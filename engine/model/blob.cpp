@@ -2,6 +2,7 @@
 
 #include "marking.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -11,26 +12,36 @@ namespace {
 
 const char kDictionaryMarker[] = "NSDictionary";
 
-// Bytes 1 to p − 13 of `bytes`, where p is the 1-based position of the first "NSDictionary".
-QByteArray beforeDictionary(const QByteArray &bytes)
+// The bytes of `bytes` from `pos` on, at most `length` of them (all when negative); clipped to
+// `bytes` like QByteArray::mid, without copying.
+QByteArrayView part(QByteArrayView bytes, qsizetype pos, qsizetype length = -1)
 {
-    const qsizetype p = bytes.indexOf(kDictionaryMarker);
-    return p > 12 ? bytes.left(p - 12) : QByteArray();
+    pos = std::min(pos, bytes.size());
+    const qsizetype left = bytes.size() - pos;
+    return bytes.sliced(pos, length < 0 || length > left ? left : length);
 }
 
-QString withBarsForLineBreaks(QByteArray bytes)
+// Bytes 1 to p − 13 of `bytes`, where p is the 1-based position of the first "NSDictionary".
+QByteArrayView beforeDictionary(QByteArrayView bytes)
 {
+    const qsizetype p = bytes.indexOf(kDictionaryMarker);
+    return p > 12 ? bytes.first(p - 12) : QByteArrayView();
+}
+
+QString withBarsForLineBreaks(QByteArrayView text)
+{
+    QByteArray bytes = text.toByteArray();
     bytes.replace('\r', '\n');
     bytes.replace('\n', '|');
     return QString::fromUtf8(bytes);
 }
 
-bool isLittleEndianArchive(const QByteArray &blob)
+bool isLittleEndianArchive(QByteArrayView blob)
 {
-    return blob.size() >= 13 && blob.mid(2, 11) == "streamtyped";
+    return blob.size() >= 13 && blob.sliced(2, 11) == "streamtyped";
 }
 
-quint32 readUnsigned(const QByteArray &bytes, qsizetype at, int width, bool littleEndian)
+quint32 readUnsigned(QByteArrayView bytes, qsizetype at, int width, bool littleEndian)
 {
     quint32 v = 0;
     for (int i = 0; i < width; ++i) {
@@ -48,14 +59,14 @@ QString clipTextFixed(const QByteArray &blob)
 {
     if (blob.size() <= 74)
         return QString();
-    return withBarsForLineBreaks(beforeDictionary(blob.mid(74))).trimmed();
+    return withBarsForLineBreaks(beforeDictionary(part(blob, 74))).trimmed();
 }
 
 QString clipTextLengthPrefixed(const QByteArray &blob)
 {
     const qsizetype plus = blob.indexOf('+');
-    const QByteArray s = plus >= 0 ? blob.mid(plus) : blob;
-    QByteArray text;
+    const QByteArrayView s = plus >= 0 ? part(blob, plus) : QByteArrayView(blob);
+    QByteArrayView text;
     bool haveLength = false;
     if (plus >= 0 && s.size() >= 2) {
         const quint8 marker = quint8(s[1]);
@@ -73,12 +84,12 @@ QString clipTextLengthPrefixed(const QByteArray &blob)
             start = 6;
         }
         if (length >= 0 && start + length <= s.size()) {
-            text = s.mid(start, length);
+            text = part(s, start, length);
             haveLength = true;
         }
     }
     if (!haveLength)
-        text = beforeDictionary(s.mid(2));
+        text = beforeDictionary(part(s, 2));
     return CheckNonPrintableChr(withBarsForLineBreaks(text));
 }
 
@@ -98,11 +109,11 @@ QString fontName(const QByteArray &attributes)
 {
     static const QByteArray marker = QByteArray("NSFont") + char(30);
     const qsizetype p = attributes.indexOf(marker);
-    const QByteArray x = p >= 0 ? attributes.mid(p) : attributes;
+    const QByteArrayView x = p >= 0 ? part(attributes, p) : QByteArrayView(attributes);
     const int n = x.size() >= 22 ? quint8(x[21]) : 0;
     if (n - 2 <= 0)
         return QString();
-    QByteArray name = x.mid(27, n - 2);
+    QByteArray name = part(x, 27, n - 2).toByteArray();
     name.replace(char(0), QByteArray());
     return fromMacRoman(name);
 }
