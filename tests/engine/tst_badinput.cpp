@@ -97,6 +97,7 @@ class TestBadInput : public QObject {
 private slots:
     void cutAtEachLevel_data();
     void cutAtEachLevel();
+    void textValueHoldingAnElement();
     void damagedBlobs_data();
     void damagedBlobs();
     void strangeValues_data();
@@ -169,6 +170,22 @@ void TestBadInput::cutAtEachLevel()
         QCOMPARE(l.host.rows[Popup::Track], tracks.size() == 2 ? QStringList{"Main"} : (QStringList{"Main", "Extras"}));
         QVERIFY(l.host.enabled.value(Control::OpenAllStreams));
     }
+}
+
+void TestBadInput::textValueHoldingAnElement()
+{
+    // The third clip's text value holds a dictionary: it is found, but passed over.
+    QByteArray xml = writeDescription(fourClips());
+    const qsizetype key = keyOfThirdClip(xml, "string", false);
+    QVERIFY(key > 0);
+    const qsizetype open = xml.indexOf("<data>", key) + 6;
+    xml.replace(open, xml.indexOf("</data>", open) - open, "<dict/>");
+    Loaded l;
+    const LoadResult r = l.load(xml);
+    QCOMPARE(r.status, LoadStatus::Ok);
+    QCOMPARE(r.matches, 4);
+    QCOMPARE(tracksOf(l.engine.model()), (QStringList{"Main", "Main", "Extras"}));
+    QCOMPARE(l.engine.model().DVDClipTextAlt, (QStringList{"A", "B", "D"}));
 }
 
 void TestBadInput::damagedBlobs_data()
