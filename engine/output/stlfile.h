@@ -15,7 +15,8 @@ struct FileResult {
 QByteArray stlFileBytes(const QString &script);
 
 // Writes `script` to `path` in its on-disk form, atomically: on failure an existing file stays
-// as it was. Sets the type and creator codes where the platform keeps them.
+// as it was. The system moves it to the disk in its own time. Sets the type and creator codes
+// where the platform keeps them.
 FileResult saveStlFile(const QString &path, const QString &script);
 
 // The export file name of a disc, track and stream number: blanks removed from the names,
