@@ -189,15 +189,16 @@ void report(const QList<Input> &inputs, int repeats)
     out << "Medians of " << repeats << " runs, each in a fresh process. Ratios (×) are to the bare pugixml "
            "parse of the same file: `load_file` with the default flags into a DOM.\n\n";
 
-    out << "| description | MB | clips | streams | pugixml parse (floor) | parse | walk | list steps "
-           "| largest stream | every stream | load in all |\n";
-    out << "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+    out << "| description | MB | clips | streams | pugixml parse (floor) | parse | walk | of which the search "
+           "| list steps | largest stream | every stream | whole load |\n";
+    out << "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     for (const Input &in : inputs) {
         const double floor = median(in, QStringLiteral("floor.floor_ms"));
         out << "| " << in.label << " | " << QString::number(in.mb, 'f', 1) << " | " << in.clips << " | "
             << in.streams << " | " << ms(floor) << " | "
             << ms(median(in, QStringLiteral("load.parse_ms"))) << ratio(median(in, QStringLiteral("load.parse_ms")), floor) << " | "
             << ms(median(in, QStringLiteral("load.walk_ms"))) << ratio(median(in, QStringLiteral("load.walk_ms")), floor) << " | "
+            << ms(median(in, QStringLiteral("load.query_ms"))) << " | "
             << ms(median(in, QStringLiteral("steps.lists_ms"))) << " | "
             << ms(median(in, QStringLiteral("steps.stream_ms"))) << " (" << int(median(in, QStringLiteral("steps.stream_clips")))
             << " clips) | "
@@ -233,40 +234,46 @@ void report(const QList<Input> &inputs, int repeats)
         if (in.series)
             series.append(&in);
     if (series.size() >= 2) {
-        const Input &a = *series.first();
-        const Input &b = *series.last();
-        const double grown = b.mb / a.mb;
-        out << "\nGrowth from " << QString::number(a.mb, 'f', 0) << " to " << QString::number(b.mb, 'f', 0)
-            << " MB: the file grew " << QString::number(grown, 'f', 1) << "×. In the last column 1.00 is exactly "
-               "linear; below 1, fixed costs are spread over more data.\n\n";
-        out << "| figure | " << a.label << " | " << b.label << " | grew | grew ÷ file growth |\n";
-        out << "|---|---:|---:|---:|---:|\n";
+        // Linear growth keeps the cost per MB (per clip for a stream's build) the same at every size.
+        out << "\nGrowth: each figure per MB of description (per clip for the build of the largest stream). "
+               "Linear work keeps it level from size to size; the last column is the largest size against the "
+               "smallest.\n\n";
+        out << "| figure |";
+        for (const Input *in : series)
+            out << ' ' << QString::number(in->mb, 'f', 0) << " MB |";
+        out << " largest ÷ smallest |\n|---|";
+        for (qsizetype k = 0; k < series.size(); ++k)
+            out << "---:|";
+        out << "---:|\n";
         const QList<std::pair<QString, QString>> figures = {
             {QStringLiteral("pugixml parse (floor)"), QStringLiteral("floor.floor_ms")},
             {QStringLiteral("parse"), QStringLiteral("load.parse_ms")},
             {QStringLiteral("walk"), QStringLiteral("load.walk_ms")},
             {QStringLiteral("list steps"), QStringLiteral("steps.lists_ms")},
             {QStringLiteral("every stream"), QStringLiteral("export.export_ms")},
-            {QStringLiteral("per clip of the largest stream"), QStringLiteral("steps.stream_ms")},
+            {QStringLiteral("largest stream, per clip"), QStringLiteral("steps.stream_ms")},
             {QStringLiteral("quendrix-cli export --all, whole process"), QStringLiteral("cli.wall_ms")},
+            {QStringLiteral("bare parse, whole process"), QStringLiteral("bare.wall_ms")},
             {QStringLiteral("peak memory of the floor"), QStringLiteral("floor.floor_peak_kb")},
             {QStringLiteral("peak memory, load and export"), QStringLiteral("export.export_peak_kb")},
         };
         for (const auto &[label, key] : figures) {
-            double va = median(a, key);
-            double vb = median(b, key);
             const bool memory = key.endsWith(QLatin1String("_kb"));
-            const QString shownA = memory ? mb(va) : ms(va);
-            const QString shownB = memory ? mb(vb) : ms(vb);
-            double growth = va > 0 ? vb / va : 0;
-            if (key == u"steps.stream_ms") {
-                // Streams of different lengths: compare the time per clip.
-                va /= std::max(1.0, median(a, QStringLiteral("steps.stream_clips")));
-                vb /= std::max(1.0, median(b, QStringLiteral("steps.stream_clips")));
-                growth = va > 0 ? vb / va : 0;
+            const bool perClip = key == u"steps.stream_ms";
+            QList<double> rates;
+            out << "| " << label << " |";
+            for (const Input *in : series) {
+                const double v = median(*in, key);
+                const double rate = perClip ? 1000 * v / std::max(1.0, median(*in, QStringLiteral("steps.stream_clips")))
+                                            : v / in->mb;
+                rates.append(rate);
+                out << ' '
+                    << (memory  ? QString::number(rate / 1024, 'f', 2) + QStringLiteral(" MB")
+                        : perClip ? QString::number(rate, 'f', 2) + QStringLiteral(" µs")
+                                  : QString::number(rate, 'f', 3) + QStringLiteral(" ms"))
+                    << " |";
             }
-            out << "| " << label << " | " << shownA << " | " << shownB << " | " << QString::number(growth, 'f', 2)
-                << "× | " << QString::number(growth / grown, 'f', 2) << " |\n";
+            out << ' ' << QString::number(rates.first() > 0 ? rates.last() / rates.first() : 0, 'f', 2) << " |\n";
         }
     }
 
