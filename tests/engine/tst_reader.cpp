@@ -74,6 +74,8 @@ private slots:
     void failures();
     void missingNodeKeepsTheArraysInStep();
     void fileOnDisk();
+    void valueForms_data();
+    void valueForms();
 };
 
 void TestReader::everyValueOfAClip()
@@ -377,6 +379,52 @@ void TestReader::fileOnDisk()
     const LoadResult missing = l.engine.loadFile(dir.filePath(QStringLiteral("nothing.dspDisc")));
     QCOMPARE(missing.status, LoadStatus::Unreadable);
     QCOMPARE(missing.message, QStringLiteral("Error while saving the File."));
+}
+
+void TestReader::valueForms_data()
+{
+    QTest::addColumn<QByteArray>("element"); // the fade-in value element of the first clip, as written
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("fadeIn");
+    const int ok = int(LoadStatus::Ok);
+    const int missing = int(LoadStatus::MissingNode);
+    QTest::newRow("text") << QByteArray("<integer>5</integer>") << ok << "5";
+    QTest::newRow("no children") << QByteArray("<integer></integer>") << ok << "";
+    QTest::newRow("self-closing") << QByteArray("<integer/>") << ok << "";
+    QTest::newRow("only blanks") << QByteArray("<integer>  </integer>") << ok << "  ";
+    QTest::newRow("CDATA") << QByteArray("<integer><![CDATA[7]]></integer>") << ok << "7";
+    QTest::newRow("text, then CDATA") << QByteArray("<integer>5<![CDATA[7]]></integer>") << ok << "5";
+    QTest::newRow("text, then an element") << QByteArray("<integer>5<x/>6</integer>") << ok << "5";
+    QTest::newRow("text that escapes to nothing, then an element") << QByteArray("<integer>&#0;<x/></integer>")
+                                                                    << ok << "";
+    QTest::newRow("an element first") << QByteArray("<integer><x/>5</integer>") << missing << "";
+}
+
+void TestReader::valueForms()
+{
+    QFETCH(QByteArray, element);
+    QFETCH(int, status);
+    QFETCH(QString, fadeIn);
+    QByteArray xml = writeDescription(twoTracks());
+    const qsizetype key = xml.indexOf("<key>fadeIn</key>");
+    QVERIFY(key > 0);
+    const qsizetype from = xml.indexOf("<integer>", key);
+    const qsizetype to = xml.indexOf("</integer>", from) + qsizetype(qstrlen("</integer>"));
+    xml.replace(from, to - from, element);
+
+    // The serialised document shown with ShowXML comes from a tree of its own; both read alike.
+    for (const bool showXml : {false, true}) {
+        Loaded l;
+        l.engine.model().ShowXML = showXml;
+        const LoadResult r = l.load(xml);
+        QCOMPARE(int(r.status), status);
+        if (r.ok()) {
+            QCOMPARE(l.engine.model().DVDFadeIn.value(0), fadeIn);
+            QCOMPARE(l.engine.model().maxID, 4);
+        } else {
+            QCOMPARE(l.engine.model().maxID, 0);
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestReader)
