@@ -136,7 +136,11 @@ QString mb(double kb)
 
 QString ratio(double v, double floor)
 {
-    return floor > 0 ? QStringLiteral(" (") + QString::number(v / floor, 'f', 2) + QStringLiteral("×)") : QString();
+    if (floor <= 0)
+        return QString();
+    const double r = v / floor;
+    return QStringLiteral(" (") + (r < 0.1 ? QString::number(r, 'g', 2) : QString::number(r, 'f', 2))
+           + QStringLiteral("×)");
 }
 
 QString machine()
@@ -198,10 +202,10 @@ void report(const QList<Input> &inputs, int repeats)
             << in.streams << " | " << ms(floor) << " | "
             << ms(median(in, QStringLiteral("load.parse_ms"))) << ratio(median(in, QStringLiteral("load.parse_ms")), floor) << " | "
             << ms(median(in, QStringLiteral("load.walk_ms"))) << ratio(median(in, QStringLiteral("load.walk_ms")), floor) << " | "
-            << ms(median(in, QStringLiteral("load.query_ms"))) << " | "
-            << ms(median(in, QStringLiteral("steps.lists_ms"))) << " | "
-            << ms(median(in, QStringLiteral("steps.stream_ms"))) << " (" << int(median(in, QStringLiteral("steps.stream_clips")))
-            << " clips) | "
+            << ms(median(in, QStringLiteral("load.query_ms"))) << ratio(median(in, QStringLiteral("load.query_ms")), floor) << " | "
+            << ms(median(in, QStringLiteral("steps.lists_ms"))) << ratio(median(in, QStringLiteral("steps.lists_ms")), floor) << " | "
+            << ms(median(in, QStringLiteral("steps.stream_ms"))) << ratio(median(in, QStringLiteral("steps.stream_ms")), floor)
+            << ", " << int(median(in, QStringLiteral("steps.stream_clips"))) << " clips | "
             << ms(median(in, QStringLiteral("export.export_ms"))) << ratio(median(in, QStringLiteral("export.export_ms")), floor) << " | "
             << ms(median(in, QStringLiteral("load.load_ms"))) << ratio(median(in, QStringLiteral("load.load_ms")), floor) << " |\n";
     }
