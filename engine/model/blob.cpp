@@ -30,10 +30,11 @@ QByteArrayView beforeDictionary(QByteArrayView bytes)
 
 QString withBarsForLineBreaks(QByteArrayView text)
 {
-    QByteArray bytes = text.toByteArray();
-    bytes.replace('\r', '\n');
-    bytes.replace('\n', '|');
-    return QString::fromUtf8(bytes);
+    // Line-break bytes only ever decode to line breaks, also next to invalid UTF-8.
+    QString s = QString::fromUtf8(text);
+    s.replace(QLatin1Char('\r'), QLatin1Char('|'));
+    s.replace(QLatin1Char('\n'), QLatin1Char('|'));
+    return s;
 }
 
 bool isLittleEndianArchive(QByteArrayView blob)
