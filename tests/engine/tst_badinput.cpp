@@ -64,11 +64,6 @@ QByteArray dictionaryEndingAt(QByteArray xml, qsizetype at)
     return xml;
 }
 
-QStringList tracksOf(const ClipModel &m)
-{
-    return m.DVDTrack;
-}
-
 // Every per-clip array's length.
 QList<qsizetype> arraySizes(const ClipModel &m)
 {
@@ -152,7 +147,7 @@ void TestBadInput::cutAtEachLevel()
     const LoadResult r = l.load(xml);
     QCOMPARE(int(r.status), status);
     const ClipModel &m = l.engine.model();
-    QCOMPARE(tracksOf(m), tracks);
+    QCOMPARE(m.DVDTrack, tracks);
     QCOMPARE(arraySizes(m), QList<qsizetype>(28, m.maxID));
     QCOMPARE(r.clips, m.maxID);
     QString message;
@@ -184,7 +179,7 @@ void TestBadInput::textValueHoldingAnElement()
     const LoadResult r = l.load(xml);
     QCOMPARE(r.status, LoadStatus::Ok);
     QCOMPARE(r.matches, 4);
-    QCOMPARE(tracksOf(l.engine.model()), (QStringList{"Main", "Main", "Extras"}));
+    QCOMPARE(l.engine.model().DVDTrack, (QStringList{"Main", "Main", "Extras"}));
     QCOMPARE(l.engine.model().DVDClipTextAlt, (QStringList{"A", "B", "D"}));
 }
 
