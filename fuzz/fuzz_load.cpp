@@ -1,5 +1,5 @@
 // The whole load of an item description from bytes: parse, walk, blob decoding, lists, and the
-// document's text as shown with "show XML".
+// document's text as shown with "show XML"; both ways of loading must read the same.
 
 #include "fuzzhost.h"
 
@@ -10,18 +10,37 @@
 
 using namespace quendrix;
 
+namespace {
+
+struct Load {
+    fuzz::FuzzHost host;
+    Engine engine{host};
+    LoadResult result;
+
+    Load(const QByteArray &bytes, bool showXml)
+    {
+        engine.setYieldInterval(0);
+        engine.model().ShowXML = showXml;
+        result = engine.loadBuffer(bytes, QStringLiteral("fuzz.dspDisc"));
+        fuzz::checkLoad(engine, result);
+        fuzz::require(result.ok() || host.alerts == 1, "a failed load shows one message");
+        fuzz::require(!result.ok() || host.alerts == 0, "a good load shows none");
+    }
+};
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    fuzz::FuzzHost host;
-    Engine engine(host);
-    engine.setYieldInterval(0);
-    engine.setAccountName(QStringLiteral("fuzz"));
-    // Odd sizes also serialise the document, so both paths see every kind of input.
-    engine.model().ShowXML = size % 2 == 1;
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
-    const LoadResult r = engine.loadBuffer(bytes, QStringLiteral("fuzz.dspDisc"));
-    fuzz::checkLoad(engine, r);
-    fuzz::require(r.ok() || host.alerts == 1, "a failed load shows one message");
-    fuzz::require(!r.ok() || host.alerts == 0, "a good load shows none");
+    // The document is parsed differently when its text is shown; what is read must not differ.
+    const Load plain(bytes, false);
+    const Load shown(bytes, true);
+    fuzz::require(plain.result.status == shown.result.status && plain.result.message == shown.result.message
+                      && plain.result.matches == shown.result.matches,
+                  "showing the XML does not change how a load ends");
+    fuzz::require(fuzz::dumpModel(plain.engine.model()) == fuzz::dumpModel(shown.engine.model()),
+                  "showing the XML does not change what is read");
+    fuzz::require(plain.engine.trackRows() == shown.engine.trackRows(), "nor the track rows");
     return 0;
 }
