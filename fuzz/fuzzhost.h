@@ -4,6 +4,7 @@
 
 #include "engine.h"
 #include "host.h"
+#include "modeldump.h"
 
 #include <QString>
 #include <QStringList>
@@ -78,18 +79,7 @@ inline void checkLoad(const Engine &engine, const LoadResult &r)
 // Every per-clip value of a model, one line per clip, and the per-load values.
 inline QStringList dumpModel(const ClipModel &m)
 {
-    QStringList lines{m.myDiscName, m.myFormat, m.myFrameRate};
-    for (int k = 0; k < m.maxID; ++k)
-        lines << QStringList{m.DVDTrack[k], m.DVDSubStream[k], m.DVDStreamLanguage[k], m.DVDTcIn[k], m.DVDTcOut[k],
-                             m.DVDClipText[k], m.DVDClipTextAlt[k], m.DVDFontName[k], m.DVDHorzTextAlign[k],
-                             m.DVDVertTextAlign[k], m.DVDSubtitleImageOffsetX[k], m.DVDSubtitleImageOffsetY[k],
-                             m.DVDSubtitleTextOffsetX[k], m.DVDSubtitleTextOffsetY[k], m.DVDColorIndex1[k],
-                             m.DVDColorIndex2[k], m.DVDColorIndex3[k], m.DVDColorIndex4[k], m.DVDTextContrast[k],
-                             m.DVDOutline1Contrast[k], m.DVDOutline2Contrast[k], m.DVDBackgroundContrast[k],
-                             m.DVDFadeIn[k], m.DVDFadeOut[k], m.DVDForceDisplay[k], m.DVDSubBitmap[k],
-                             QString::number(m.DVDImageX[k]), QString::number(m.DVDImageY[k])}
-                     .join(QChar(0x1f));
-    return lines;
+    return QStringList{m.myDiscName, m.myFormat, m.myFrameRate} + test::clipRows(m);
 }
 
 } // namespace quendrix::fuzz

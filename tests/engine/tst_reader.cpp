@@ -3,12 +3,14 @@
 
 #include "engine.h"
 #include "fixturebuilder.h"
+#include "modeldump.h"
 #include "recordinghost.h"
 
 #include <QtTest>
 
 using namespace quendrix;
 using namespace quendrix::fixture;
+using quendrix::test::clipRows;
 using quendrix::test::RecordingHost;
 
 namespace {
@@ -35,23 +37,6 @@ Description twoTracks()
     extras.streams = {Stream{QStringLiteral("1"), QStringLiteral("English"), {textClip("Bonus")}}};
     d.tracks = {main, extras};
     return d;
-}
-
-// Every per-clip array of a model, as text, for comparing two loads.
-QStringList dump(const ClipModel &m)
-{
-    QStringList rows;
-    for (int k = 0; k < m.maxID; ++k)
-        rows << QStringList{m.DVDTrack[k], m.DVDSubStream[k], m.DVDStreamLanguage[k], m.DVDTcIn[k], m.DVDTcOut[k],
-                            m.DVDClipText[k], m.DVDClipTextAlt[k], m.DVDFontName[k], m.DVDHorzTextAlign[k],
-                            m.DVDVertTextAlign[k], m.DVDSubtitleImageOffsetX[k], m.DVDSubtitleImageOffsetY[k],
-                            m.DVDSubtitleTextOffsetX[k], m.DVDSubtitleTextOffsetY[k], m.DVDColorIndex1[k],
-                            m.DVDColorIndex2[k], m.DVDColorIndex3[k], m.DVDColorIndex4[k], m.DVDTextContrast[k],
-                            m.DVDOutline1Contrast[k], m.DVDOutline2Contrast[k], m.DVDBackgroundContrast[k],
-                            m.DVDFadeIn[k], m.DVDFadeOut[k], m.DVDForceDisplay[k], m.DVDSubBitmap[k],
-                            QString::number(m.DVDImageX[k]), QString::number(m.DVDImageY[k])}
-                    .join(u'\x1f');
-    return rows;
 }
 
 } // namespace
@@ -104,7 +89,7 @@ void TestReader::everyValueOfAClip()
     const QStringList expected{"Main", "3", "Deutsch", "00:00:01:00", "00:00:03:01", "Hello", "Hello",
                                "Helvetica", "RIGHT", "TOP", "36", "-58", "360", "0", "11", "12", "13", "14", "1",
                                "2", "3", "4", "5", "6", "1", "\"\"", "720", "576"};
-    QCOMPARE(dump(m), QStringList{expected.join(u'\x1f')});
+    QCOMPARE(clipRows(m), QStringList{expected.join(u'\x1f')});
 }
 
 void TestReader::discAndLists()
@@ -237,8 +222,8 @@ void TestReader::compactDocumentsGiveTheSameModel()
     QVERIFY(indented.load(d).ok());
     d.compact = true;
     QVERIFY(compact.load(d).ok());
-    QCOMPARE(dump(compact.engine.model()), dump(indented.engine.model()));
-    QCOMPARE(dump(compact.engine.model()).size(), 4);
+    QCOMPARE(clipRows(compact.engine.model()), clipRows(indented.engine.model()));
+    QCOMPARE(clipRows(compact.engine.model()).size(), 4);
 }
 
 void TestReader::emptyValuesReadAsEmptyText()
