@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds Quendrix with its tests and runs every test.
+# Builds Quendrix with its tests (and the benchmark, so that it keeps compiling) and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENDRIX_TESTS=ON
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENDRIX_TESTS=ON -DQUENDRIX_BENCH=ON
 cmake --build build/test -j"$(nproc)"
 QT_QPA_PLATFORM=offscreen ctest --test-dir build/test --output-on-failure -j"$(nproc)"
