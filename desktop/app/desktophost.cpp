@@ -1,7 +1,6 @@
 #include "desktophost.h"
 
 #include "application.h"
-#include "i18n/texts.h"
 #include "platform.h"
 #include "ui/mainwindow.h"
 #include "ui/progresswindow.h"
@@ -62,12 +61,7 @@ CollisionChoice DesktopHost::askCollision(const QString &message, const QString 
 
 QString DesktopHost::askExportFileName(const QString &suggestedName)
 {
-    FileQuestion q;
-    q.title = SprachModul::bSaveSADTitel();
-    q.prompt = SprachModul::bSaveSADPromtText();
-    q.actionCaption = SprachModul::bSaveSADActionBtnCaption();
-    q.suggestedName = suggestedName;
-    return app_.dialogs().saveFileName(app_.dialogParent(), q);
+    return app_.dialogs().saveFileName(app_.dialogParent(), exportAsQuestion(suggestedName));
 }
 
 void DesktopHost::openOutputWindow(const OutputWindowData &data)

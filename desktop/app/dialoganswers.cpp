@@ -68,6 +68,17 @@ int askThreeWay(QWidget *parent, const QString &message, const QString &explanat
 
 DialogAnswers::~DialogAnswers() = default;
 
+FileQuestion exportAsQuestion(const QString &suggestedName, const QString &folder)
+{
+    FileQuestion q;
+    q.title = SprachModul::bSaveSADTitel();
+    q.prompt = SprachModul::bSaveSADPromtText();
+    q.actionCaption = SprachModul::bSaveSADActionBtnCaption();
+    q.suggestedName = suggestedName;
+    q.folder = folder;
+    return q;
+}
+
 QString DialogAnswers::openFileName(QWidget *parent, const FileQuestion &question)
 {
     QFileDialog dialog(parent);

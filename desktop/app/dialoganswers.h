@@ -24,6 +24,10 @@ struct FileQuestion {
     QString filter;        // open dialogs: "Description (*.dspTrack *.dspDisc *.xml)"
 };
 
+// The save question of every export under a name of the user's choice: "Export STL As...",
+// suggesting `suggestedName`, starting in `folder` (empty: where the platform opens by default).
+FileQuestion exportAsQuestion(const QString &suggestedName, const QString &folder = QString());
+
 // The dialogs of the program. The default implementation shows Qt's dialogs.
 class DialogAnswers {
 public:

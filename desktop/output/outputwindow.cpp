@@ -134,13 +134,8 @@ void WindowSTL::PunktImPunkt()
 
 void WindowSTL::bExportAsDialog()
 {
-    FileQuestion q;
-    q.title = SprachModul::bSaveSADTitel();
-    q.prompt = SprachModul::bSaveSADPromtText();
-    q.actionCaption = SprachModul::bSaveSADActionBtnCaption();
-    q.suggestedName = title();
-    q.folder = app_.engine().model().myAbsParentFolder;
-    const QString path = app_.dialogs().saveFileName(this, q);
+    const QString path =
+        app_.dialogs().saveFileName(this, exportAsQuestion(title(), app_.engine().model().myAbsParentFolder));
     if (path.isEmpty()) {
         myModified = true;
     } else {
