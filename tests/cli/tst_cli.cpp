@@ -1,11 +1,9 @@
 // quendrix-cli as scripts use it: its output, files, messages and exit status.
 
+#include "filesizelimit.h"
 #include "fixturebuilder.h"
 
 #include <QtTest>
-
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace quendrix::fixture;
 
@@ -329,15 +327,12 @@ void TestCli::exportFailures()
     }
 
     // The limit is inherited by the tool, and so is the ignored signal.
-    rlimit saved{};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previous = signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved;
-    limit.rlim_cur = full ? 16 : saved.rlim_cur;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
-    const Run r = cli({"export", description, "--all", "--export-folder", exportFolder, "--if-exists", "replace"});
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, previous);
+    Run r;
+    {
+        const quendrix::test::FileSizeLimit limit(full ? 16 : RLIM_INFINITY);
+        QVERIFY(limit.active());
+        r = cli({"export", description, "--all", "--export-folder", exportFolder, "--if-exists", "replace"});
+    }
 
     QCOMPARE(r.status, 1);
     QCOMPARE(r.err, QByteArray("Error while saving the File.\n").repeated(failures));

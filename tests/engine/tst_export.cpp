@@ -1,14 +1,12 @@
 // Batch runs and the export of STL files: names, the on-disk form, collisions and failures.
 
 #include "engine.h"
+#include "filesizelimit.h"
 #include "modelbuilder.h"
 #include "output/stlfile.h"
 #include "recordinghost.h"
 
 #include <QtTest>
-
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace quendrix;
 using namespace quendrix::test;
@@ -249,15 +247,12 @@ void TestExport::failedWritesKeepTheOldFile()
         f.write("old");
     }
     s.host.collisionAnswer = CollisionChoice::Replace;
-    rlimit saved{};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previous = signal(SIGXFSZ, SIG_IGN);
-    rlimit tiny = saved;
-    tiny.rlim_cur = 16;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &tiny), 0);
-    const ExportReport report = s.engine.ExportAll();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, previous);
+    ExportReport report;
+    {
+        const FileSizeLimit limit(16);
+        QVERIFY(limit.active());
+        report = s.engine.ExportAll();
+    }
 
     QCOMPARE(s.read(name), QByteArray("old"));
     QCOMPARE(s.files(), QStringList{name});
@@ -290,15 +285,12 @@ void TestExport::unwritableFolders()
     const QStringList before = QDir(s.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     if (!folder.isEmpty())
         s.engine.setExportFolder(s.dir.filePath(folder));
-    rlimit saved{};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previous = signal(SIGXFSZ, SIG_IGN);
-    rlimit tiny = saved;
-    tiny.rlim_cur = full ? 16 : saved.rlim_cur;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &tiny), 0);
-    const ExportReport report = s.engine.ExportAll();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, previous);
+    ExportReport report;
+    {
+        const FileSizeLimit limit(full ? 16 : RLIM_INFINITY);
+        QVERIFY(limit.active());
+        report = s.engine.ExportAll();
+    }
 
     // Each stream reports its failure and the run goes on with the next.
     QCOMPARE(report.results.size(), 2);
