@@ -5,6 +5,7 @@
 
 #include "i18n/texts.h"
 #include "model/blob.h"
+#include "model/clipappender.h"
 #include "model/values.h"
 
 #include <QFile>
@@ -106,39 +107,6 @@ bool isClipText(pugi::xml_node n)
             return false;
     return true;
 }
-
-// The decodings of the last two attribute values seen. Within a stream the attribute value mostly
-// repeats, in one or, where clips were archived on both kinds of machine, two byte orders.
-class AttributeCache {
-public:
-    // The alignment and font of the Base64 attribute value `base64`.
-    const DecodedBlobs &decode(const char *base64)
-    {
-        for (Entry &e : entries_)
-            if (e.base64 && std::strcmp(e.base64, base64) == 0)
-                return e.decoded;
-        Entry &e = entries_[next_];
-        next_ = 1 - next_;
-        e.base64 = base64;
-        decodeAttributeBlob(base64, e.decoded);
-        return e.decoded;
-    }
-
-private:
-    struct Entry {
-        const char *base64 = nullptr; // in the document, which outlives the cache
-        DecodedBlobs decoded;
-    };
-    std::array<Entry, 2> entries_;
-    int next_ = 0;
-};
-
-// The per-clip values the walk reads besides the text value, track and stream.
-enum ClipValue {
-    AttributeBlob, Duration, Start, Bitmap, FadeIn, FadeOut, Forced, ImageX, ImageY, TextX, TextY,
-    Colour4, Background, Colour2, Outline1, Colour3, Outline2, Colour1, TextContrast, Vertical,
-    kClipValues
-};
 
 // A clip candidate of the query: the `data` node's text, the nodes of its track (A13) and stream
 // (A9), and its other values; pointers into the document, null where a node is missing.
@@ -248,48 +216,10 @@ bool nestedDeeperThan(const pugi::xml_document &doc, int levels)
     return false;
 }
 
-qint64 wholeTicks(double ticks)
-{
-    if (!std::isfinite(ticks))
-        return 0;
-    if (std::fabs(ticks) >= 9.0e18)
-        return ticks < 0 ? 0 : qint64(9.0e18);
-    return qint64(ticks);
-}
-
 QString text(const char *utf8)
 {
     return QString::fromUtf8(utf8);
 }
-
-// The model's string of one field, made again only when the value (or `context`, such as the
-// frame size it is scaled by) differs from the previous clip's. Most values repeat from clip to
-// clip, and then share one string. The bytes compared stay valid while the document lives.
-class RepeatedText {
-public:
-    template <typename Make>
-    const QString &operator()(const char *utf8, int context, Make make)
-    {
-        const std::size_t size = std::strlen(utf8);
-        if (size != size_ || context != context_ || std::memcmp(utf8, bytes_, size) != 0) {
-            bytes_ = utf8;
-            size_ = size;
-            context_ = context;
-            value_ = make(QString::fromUtf8(utf8, qsizetype(size)));
-        }
-        return value_;
-    }
-    const QString &operator()(const char *utf8)
-    {
-        return (*this)(utf8, 0, [](QString s) { return s; });
-    }
-
-private:
-    const char *bytes_ = nullptr;
-    std::size_t size_ = std::size_t(-1);
-    int context_ = 0;
-    QString value_;
-};
 
 qint64 lineOfOffset(const char *data, qint64 size, qint64 offset)
 {
@@ -444,99 +374,34 @@ LoadResult Engine::MakeNodeList(const pugi::xml_document &doc)
 
     m_.maxID = 0;
     m_.reserve(N);
-    QString previousTrack;
-    int fps = 0;
+    ClipAppender appender(m_, trackRows_);
 
     // The values of a track and of a stream, read again only when a clip's track or stream node
     // differs from the previous clip's.
     pugi::xml_node trackNode, streamNode;
-    const char *resolutionValue = nullptr, *track = nullptr, *stream = nullptr, *language = nullptr;
-    const Resolution *r = nullptr;
-    QString trackText, formatText, frameRateText, streamText, languageText;
-    RepeatedText bitmaps, fadesIn, fadesOut, forcedDisplays, imagesX, imagesY, textsX, textsY, colours4,
-        backgrounds, colours2, outlines1, colours3, outlines2, colours1, textContrasts, verticals;
-    DecodedBlobs blobs;
-    AttributeCache attributes;
+    RawClip raw;
     const QString loadingText = SprachModul::LadeBar_Text1_1();
     int shown = -1; // the node whose number the progress text shows
 
     for (int i = 0; i < N; ++i) {
         const Candidate &c = nodeListData[std::size_t(i)];
-        const char *textBlob = c.textBlob;
-        if (textBlob) {
+        if (c.textBlob) {
             if (c.track != trackNode || !trackNode) {
                 trackNode = c.track;
                 const auto trackDict = elementChildren<element(15) + 1>(trackNode);
-                resolutionValue = valueText(elementChildren<element(195) + 1>(trackDict[element(15)])[element(195)]);
-                track = valueText(trackDict[element(11)]);
-                r = resolutionValue ? findResolution(text(resolutionValue)) : nullptr;
-                formatText = r ? QLatin1String(r->format) : QStringLiteral("????");
-                frameRateText = r ? QLatin1String(r->frameRate) : QStringLiteral("????");
-                trackText = track ? text(track) : QString();
+                raw.resolution = valueText(elementChildren<element(195) + 1>(trackDict[element(15)])[element(195)]);
+                raw.track = valueText(trackDict[element(11)]);
             }
             if (c.stream != streamNode || !streamNode) {
                 streamNode = c.stream;
                 const auto streamDict = elementChildren<element(11) + 1>(streamNode);
-                stream = valueText(streamDict[element(7)]);
-                language = valueText(elementChildren<element(27) + 1>(streamDict[element(11)])[element(27)]);
-                streamText = stream ? text(stream) : QString();
-                languageText = language ? text(language).remove(QLatin1Char('"')) : QString();
+                raw.stream = valueText(streamDict[element(7)]);
+                raw.language = valueText(elementChildren<element(27) + 1>(streamDict[element(11)])[element(27)]);
             }
-            for (const char *v : {resolutionValue, track, stream, language})
-                if (!v)
-                    return missingNode();
-            for (const char *v : c.values)
-                if (!v)
-                    return missingNode();
-            const auto &v = c.values;
-
-            // A clip is appended whole, so the arrays never disagree in length.
-            fps = r ? r->fps : 25;
-            const int width = r ? r->width : 0;
-            const int height = r ? r->height : 0;
-            m_.myFormat = formatText;
-            m_.myFrameRate = frameRateText;
-            m_.DVDImageX.append(width);
-            m_.DVDImageY.append(height);
-
-            decodeTextBlob(textBlob, blobs);
-            m_.DVDClipText.append(std::move(blobs.clipText));
-            m_.DVDClipTextAlt.append(std::move(blobs.clipTextAlt));
-            const DecodedBlobs &format = attributes.decode(v[AttributeBlob]);
-            m_.DVDHorzTextAlign.append(format.horzAlign);
-            m_.DVDFontName.append(format.fontName);
-
-            m_.DVDTrack.append(trackText);
-            if (!sameText(m_.DVDTrack.last(), previousTrack)) {
-                previousTrack = m_.DVDTrack.last();
-                trackRows_.append(previousTrack);
-            }
-            m_.DVDSubStream.append(streamText);
-            const double durationTicks = leadingNumber(v[Duration]);
-            const qint64 startTicks = wholeTicks(leadingNumber(v[Start]));
-            m_.DVDTcIn.append(ticksToTimeCode(startTicks, fps));
-            m_.DVDTcOut.append(ticksToTimeCode(wholeTicks(durationTicks + double(startTicks)), fps));
-            m_.DVDSubBitmap.append(bitmaps(v[Bitmap]));
-            m_.DVDFadeIn.append(fadesIn(v[FadeIn]));
-            m_.DVDFadeOut.append(fadesOut(v[FadeOut]));
-            m_.DVDForceDisplay.append(forcedDisplays(v[Forced]));
-            m_.DVDStreamLanguage.append(languageText);
-            const auto pixels = [](int size) { return [size](const QString &value) { return offsetInPixels(value, size); }; };
-            m_.DVDSubtitleImageOffsetX.append(imagesX(v[ImageX], width, pixels(width)));
-            m_.DVDSubtitleImageOffsetY.append(imagesY(v[ImageY], height, pixels(height)));
-            m_.DVDSubtitleTextOffsetX.append(textsX(v[TextX], width, pixels(width)));
-            m_.DVDSubtitleTextOffsetY.append(textsY(v[TextY], height, pixels(height)));
-            m_.DVDColorIndex4.append(colours4(v[Colour4]));
-            m_.DVDBackgroundContrast.append(backgrounds(v[Background]));
-            m_.DVDColorIndex2.append(colours2(v[Colour2]));
-            m_.DVDOutline1Contrast.append(outlines1(v[Outline1]));
-            m_.DVDColorIndex3.append(colours3(v[Colour3]));
-            m_.DVDOutline2Contrast.append(outlines2(v[Outline2]));
-            m_.DVDColorIndex1.append(colours1(v[Colour1]));
-            m_.DVDTextContrast.append(textContrasts(v[TextContrast]));
-            m_.DVDVertTextAlign.append(verticals(v[Vertical], 0, verticalAlignment));
-            ++m_.maxID;
-
+            raw.textBlob = c.textBlob;
+            raw.values = c.values;
+            if (!appender.append(raw))
+                return missingNode();
             shown = i;
             ++loading_.value;
         }
