@@ -1,36 +1,17 @@
 #include "stlfile.h"
 
-#include "platform/platform.h"
-
-#include <QSaveFile>
+#include "formats/outputformat.h"
 
 namespace quendrix {
 
 QByteArray stlFileBytes(const QString &script)
 {
-    QByteArray bytes("\xEF\xBB\xBF");
-    bytes += script.toUtf8();
-    return bytes;
+    return scriptFileBytes(stlFormat(), script);
 }
 
 FileResult saveStlFile(const QString &path, const QString &script)
 {
-    const QByteArray bytes = stlFileBytes(script);
-    // QSaveFile writes beside the target and renames only a complete, flushed file over it.
-    QSaveFile file(path);
-    // Unbuffered, so that a short write (a full disk, a size limit) is seen here; the buffered
-    // path of QFileDevice lets it pass and would commit a truncated file.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return {false, file.errorString()};
-    if (file.write(bytes) != bytes.size()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return {false, error};
-    }
-    if (!file.commit())
-        return {false, file.errorString()};
-    platform::setTypeAndCreator(path, "TEXT", "ttxt");
-    return {};
+    return saveScriptFile(path, stlFormat(), script);
 }
 
 namespace {
@@ -57,15 +38,17 @@ QString safeForFileName(QString s)
 }
 } // namespace
 
-QString shortName(const QString &disc, const QString &track, const QString &streamNr)
+QString shortName(const QString &disc, const QString &track, const QString &streamNr, QStringView extension)
 {
-    return withoutBlanks(disc) + QLatin1String("-Trk") + withoutBlanks(track) + QLatin1String("-Str")
-           + streamNr + QLatin1String(".stl");
+    QString name = withoutBlanks(disc) + QLatin1String("-Trk") + withoutBlanks(track) + QLatin1String("-Str")
+                   + streamNr + QLatin1Char('.');
+    name += extension;
+    return name;
 }
 
-QString exportFileName(const QString &disc, const QString &track, const QString &streamNr)
+QString exportFileName(const QString &disc, const QString &track, const QString &streamNr, QStringView extension)
 {
-    return safeForFileName(shortName(disc, track, streamNr));
+    return safeForFileName(shortName(disc, track, streamNr, extension));
 }
 
 } // namespace quendrix

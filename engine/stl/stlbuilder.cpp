@@ -12,16 +12,44 @@ QString forceDisplay(const QString &stored)
     return stored == u"0" ? QStringLiteral("FALSE") : QStringLiteral("TRUE");
 }
 
-bool hasGraphic(const ClipModel &m, int i)
-{
-    return m.DVDSubBitmap[i].size() > 2;
-}
-
 bool hasText(const ClipModel &m, int i)
 {
     return !m.DVDClipText[i].isEmpty();
 }
 } // namespace
+
+bool hasGraphicLine(const ClipModel &m, int i)
+{
+    return m.DVDSubBitmap[i].size() > 2;
+}
+
+bool hasTextLine(const ClipModel &m, int i)
+{
+    return hasText(m, i) && m.DVDSubBitmap[i].size() >= 2;
+}
+
+bool isGraphicOnly(const ClipModel &m, int i)
+{
+    return hasGraphicLine(m, i) && !hasText(m, i);
+}
+
+StlScript buildStlScript(const ClipModel &model, const QList<int> &clips, int separator,
+                         const QDateTime &when, const QString &account,
+                         const std::function<void(int index, int done)> &progress)
+{
+    StlWriter writer(model, separator);
+    for (int i : clips) {
+        writer.appendClip(i);
+        if (progress)
+            progress(i, writer.clips());
+    }
+    StlScript s;
+    s.body = writer.body();
+    s.header = titleBlock(when, account);
+    s.graphicLines = writer.graphicLines();
+    s.script = finalScript(s.header, s.body, s.graphicLines, separator);
+    return s;
+}
 
 QString titleBlock(const QDateTime &when, const QString &account)
 {
@@ -189,8 +217,8 @@ void StlWriter::appendClip(int i)
         changed(QLatin1String("$FadeOut"), m.DVDFadeOut, i);
     }
 
-    const bool graphic = hasGraphic(m, i);
-    const bool text = hasText(m, i) && m.DVDSubBitmap[i].size() >= 2;
+    const bool graphic = hasGraphicLine(m, i);
+    const bool text = hasTextLine(m, i);
     if (graphic && hasText(m, i)) {
         line(QLatin1String("// !!! ACHTUNG !!! "));
         line(QStringView(u"// Grafik-Clip und Text-Clip mit identischen Timecodes kann zu Problemen f\u00FChren"));

@@ -3,9 +3,20 @@
 #include "model/clipmodel.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace quendrix {
+
+// The kinds of clip an STL script tells apart. A clip with a picture path (a value longer than the
+// two quotes of "no picture") gets a graphic line; a clip with text and a value of at least two
+// characters gets a text line; a clip with both gets both; any other clip gets no line.
+bool hasGraphicLine(const ClipModel &m, int i);
+bool hasTextLine(const ClipModel &m, int i);
+// A graphic clip without text: only its picture path can be written.
+bool isGraphicOnly(const ClipModel &m, int i);
 
 // The title block: "//Quendrix <version> © <year> <account> / <long date> <long time>" and a blank line.
 QString titleBlock(const QDateTime &when, const QString &account);
@@ -16,6 +27,20 @@ QString filePathTokenBlock(int separator);
 // The complete script: title block, file-path-token block when `graphicLines` > 0, body;
 // every NUL character removed.
 QString finalScript(const QString &header, const QString &body, int graphicLines, int separator);
+
+// One complete script and its parts.
+struct StlScript {
+    QString header;       // the title block
+    QString body;         // settings, change directives and clip lines
+    QString script;       // the whole script, NUL characters removed
+    int graphicLines = 0; // graphic clip lines written
+};
+
+// The script of the clips `clips` (model indexes in model order), titled with `when` and
+// `account`. `progress`, if set, is called after each clip with its index and the clips done.
+StlScript buildStlScript(const ClipModel &model, const QList<int> &clips, int separator,
+                         const QDateTime &when, const QString &account,
+                         const std::function<void(int index, int done)> &progress = {});
 
 // Writes the body of one stream clip by clip: the settings block from the first clip, change
 // directives for later ones, warning comments, offset directives and clip lines.

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "model/clipmodel.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <functional>
+
+namespace quendrix {
+
+// How the line breaks of a script are written to disk.
+enum class LineEnds {
+    Kept, // as the script holds them
+    CrLf, // every line break (CR LF, CR or LF) becomes CR LF
+    Lf,   // every line break becomes LF
+};
+
+// The on-disk form of a format's files; the one place that writes them reads it.
+struct FileForm {
+    bool byteOrderMark;      // the file starts with EF BB BF
+    LineEnds lineEnds;
+    const char *typeCode;    // classic type and creator codes, or nullptr for none
+    const char *creatorCode;
+};
+
+// The clips of one stream and what a format needs besides them.
+struct StreamClips {
+    const ClipModel &model;
+    QList<int> clips;            // the stream's clip indexes, in model order
+    int separator = 9;           // STL: the character code around field delimiters (9, 32 or 0)
+    QDateTime when;              // STL: the moment of the title line; invalid: now
+    QString account;             // STL: the account name of the title line; null: the system's
+    // Called after each clip with its model index and the number of the stream's clips done.
+    std::function<void(int index, int done)> progress;
+};
+
+// A format's text of one stream, with what it could not carry.
+struct Script {
+    QString text;
+    int graphicClipsLeftOut = 0; // graphic clips (a picture and no text) the format cannot hold
+};
+
+// One output format: an id for command lines, a file extension, a name for people, its file form,
+// and the text of a stream's clips. Every format is declared and registered by one row of
+// formats/formats.def; its source file defines dump().
+class OutputFormat {
+public:
+    struct Traits {
+        const char *id;
+        const char *extension; // without the dot
+        const char *displayName;
+        bool carriesGraphics;  // graphic clips are written too
+        FileForm fileForm;
+    };
+
+    explicit OutputFormat(const Traits &traits) : t_(traits) {}
+    virtual ~OutputFormat() = default;
+    OutputFormat(const OutputFormat &) = delete;
+    OutputFormat &operator=(const OutputFormat &) = delete;
+
+    QString id() const { return QLatin1String(t_.id); }
+    QString extension() const { return QLatin1String(t_.extension); }
+    QString displayName() const { return QString::fromUtf8(t_.displayName); }
+    bool carriesGraphics() const { return t_.carriesGraphics; }
+    const FileForm &fileForm() const { return t_.fileForm; }
+
+    // The text of the stream's clips, in the order STL writes them. Line breaks are LF unless the
+    // format keeps its own line ends; no byte-order mark (the file form adds both).
+    virtual QString dump(const StreamClips &stream) const = 0;
+
+    // dump() and the number of graphic clips it had to leave out.
+    Script write(const StreamClips &stream) const;
+
+private:
+    Traits t_;
+};
+
+// Every format, in the order of formats.def (STL first).
+const QList<const OutputFormat *> &outputFormats();
+
+// The format with `id` (letter case ignored), or nullptr.
+const OutputFormat *formatById(QStringView id);
+
+// The STL format, which the desktop and command line use unless told otherwise.
+const OutputFormat &stlFormat();
+
+} // namespace quendrix
