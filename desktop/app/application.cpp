@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QFileOpenEvent>
+#include <QTimer>
 
 namespace quendrix::desktop {
 
@@ -26,6 +27,32 @@ void deleteSoon(std::unique_ptr<T> &owner)
         owner.release()->deleteLater();
 }
 } // namespace
+
+// Marks a command as running for as long as it lives.
+class Application::CommandScope {
+public:
+    explicit CommandScope(Application &app) : app_(app)
+    {
+        if (app_.commands_++ == 0)
+            emit app_.commandRunningChanged(true);
+    }
+    ~CommandScope()
+    {
+        if (--app_.commands_ == 0) {
+            emit app_.commandRunningChanged(false);
+            if (!app_.pending_.isEmpty() && !app_.loadQueued_) {
+                // Loaded from the event loop, not from inside the handler that is ending now.
+                app_.loadQueued_ = true;
+                QTimer::singleShot(0, &app_, &Application::loadPendingDocuments);
+            }
+        }
+    }
+    CommandScope(const CommandScope &) = delete;
+    CommandScope &operator=(const CommandScope &) = delete;
+
+private:
+    Application &app_;
+};
 
 Application::Application(QObject *parent)
     : QObject(parent),
@@ -97,13 +124,64 @@ void Application::setBusy(bool busy)
         main_->unsetCursor();
 }
 
-void Application::openDocument(const QString &path)
+bool Application::runCommand(const std::function<void()> &command)
 {
-    const QFileInfo file(path);
-    if (path.isEmpty() || !file.isFile()) {
+    if (commandRunning()) {
+        refuse();
+        return false;
+    }
+    CommandScope scope(*this);
+    command();
+    return true;
+}
+
+void Application::refuse()
+{
+    platform::beep();
+    emit refused();
+}
+
+bool Application::mayAskToClose(const QWidget *window) const
+{
+    return !commandRunning() || (window && closingForQuit_ == window);
+}
+
+QStringList Application::pendingDocuments() const
+{
+    QStringList paths;
+    for (const PendingDocument &d : pending_)
+        paths.append(d.path);
+    return paths;
+}
+
+void Application::openDocument(const QString &path, LoadOrigin origin)
+{
+    if (commandRunning()) {
+        pending_.append({path, origin});
+        return;
+    }
+    CommandScope scope(*this);
+    loadDocument({path, origin});
+}
+
+void Application::loadPendingDocuments()
+{
+    loadQueued_ = false;
+    // One document per pass: each load is a command of its own, and the next pass is posted when
+    // it ends; a command started in between keeps the rest waiting.
+    if (pending_.isEmpty() || commandRunning())
+        return;
+    CommandScope scope(*this);
+    loadDocument(pending_.takeFirst());
+}
+
+void Application::loadDocument(const PendingDocument &document)
+{
+    const QFileInfo file(document.path);
+    if (document.path.isEmpty() || !file.isFile()) {
         dialogs_->message(dialogParent(), SprachModul::msgNotXML());
     } else {
-        engine_->loadFile(file.absoluteFilePath(), LoadOrigin::Desktop);
+        engine_->loadFile(file.absoluteFilePath(), document.origin);
         showMainWindow();
     }
     setBusy(false);
@@ -111,6 +189,11 @@ void Application::openDocument(const QString &path)
 
 void Application::OpenDialog()
 {
+    if (commandRunning()) {
+        refuse();
+        return;
+    }
+    CommandScope scope(*this);
     FileQuestion q;
     q.title = SprachModul::bOpenDLGTitel();
     q.prompt = SprachModul::bOpenDLGpromtText();
@@ -126,6 +209,11 @@ void Application::OpenDialog()
 
 void Application::SelectOrdnerDialog()
 {
+    if (commandRunning()) {
+        refuse();
+        return;
+    }
+    CommandScope scope(*this);
     FileQuestion q;
     q.title = SprachModul::bDLGExportFolderTitle();
     q.prompt = SprachModul::bDLGExportFolderPromptText();
@@ -139,6 +227,11 @@ void Application::SelectOrdnerDialog()
 
 WindowSTL *Application::MakeNewWindow()
 {
+    if (commandRunning()) {
+        refuse();
+        return nullptr;
+    }
+    CommandScope scope(*this);
     return MakeNewWindow(engine_->outputWindowData());
 }
 
@@ -181,8 +274,14 @@ QList<WindowSTL *> Application::outputWindows() const
 
 void Application::exportAs(QWidget *front)
 {
-    if (auto *output = qobject_cast<WindowSTL *>(front))
-        output->bExportAsDialog();
+    auto *output = qobject_cast<WindowSTL *>(front);
+    if (!output)
+        return;
+    QPointer<WindowSTL> window = output;
+    runCommand([window] {
+        if (window)
+            window->bExportAsDialog();
+    });
 }
 
 MenuBar *Application::createMenuBar(QWidget *owner)
@@ -199,12 +298,31 @@ void Application::showAbout()
     bringToFront(about_.get());
 }
 
+bool Application::closeOutputWindowsForQuit()
+{
+    // Oldest first, as the windows were opened; any window may refuse. A window that closes
+    // while another one asks its question is gone from the list and is skipped; the list itself
+    // is a copy, since closing changes the application's own.
+    QList<QPointer<WindowSTL>> windows;
+    for (const auto &w : outputs_)
+        windows.append(w.get());
+    for (const QPointer<WindowSTL> &window : std::as_const(windows)) {
+        if (!window || windows_->indexOf(window) < 2)
+            continue;
+        closingForQuit_ = window.data();
+        const bool closed = window->close();
+        closingForQuit_ = nullptr;
+        if (!closed && window && windows_->indexOf(window) >= 2)
+            return false;
+    }
+    return true;
+}
+
 bool Application::quit()
 {
-    // Oldest first, as the windows were opened; any window may refuse.
-    for (WindowSTL *window : outputWindows())
-        if (!window->close())
-            return false;
+    bool closed = false;
+    if (!runCommand([this, &closed] { closed = closeOutputWindowsForQuit(); }) || !closed)
+        return false;
     if (about_)
         about_->close();
     if (main_)

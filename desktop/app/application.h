@@ -1,5 +1,23 @@
 // The application object: start-up, the main window, the output windows with the Window menu,
 // the menu commands that no window handles, and documents handed over by the desktop.
+//
+// One command at a time.
+// A command is anything that reads or changes the loaded document or asks the user something:
+// a load (Open, a drop, a document handed over by the desktop), a build or an export (the Open and
+// Export buttons, the six batch runs, File > New), choosing the export folder, Export As of an
+// output window, closing a changed output window (it asks first) and Quit. While one command runs,
+// and also while it waits on a question, no other command starts:
+//  - documents handed over by the desktop or dropped wait in a queue and are loaded one after
+//    another once the running command has ended;
+//  - every other command is refused visibly: the main window's controls and the menu items that
+//    start a command are disabled while a command runs, and a request that arrives all the same
+//    (a shortcut, the close box of a changed window) sounds the alert and changes nothing.
+// So a batch always ends on the document it started on, and nothing changes the clip model or
+// the selection under it. What starts no work stays available: editing a script, the Edit menu,
+// the About window, bringing a window to the front from the Window menu, and closing an unchanged
+// output window. A window may therefore close while a question is open: code that waits on a
+// question holds windows in QPointer, skips the ones that are gone, and never walks a list that
+// a handler can change.
 #pragma once
 
 #include "dialoganswers.h"
@@ -9,7 +27,9 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -49,8 +69,11 @@ public:
     // The window to parent dialogs to: the active window, else the main window if it is shown.
     QWidget *dialogParent() const;
 
-    // Loads a document handed over by the desktop (command line, open-document event).
-    void openDocument(const QString &path);
+    // Loads a document handed over by the desktop (command line, open-document event) or
+    // dropped; while another command runs it waits in the queue and is loaded after it.
+    void openDocument(const QString &path, LoadOrigin origin = LoadOrigin::Desktop);
+    // The documents waiting to be loaded, oldest first.
+    QStringList pendingDocuments() const;
     // Asks for an item description and loads it.
     void OpenDialog();
     // Asks for the export folder.
@@ -79,8 +102,28 @@ public:
     // The About window if it is open.
     AboutWindow *aboutWindow() const { return about_.get(); }
 
-    // Quits after every output window agreed to close; false when one of them refused.
+    // Quits after every output window agreed to close; false when one of them refused or another
+    // command runs.
     bool quit();
+
+    // True while a command runs or waits on a question.
+    bool commandRunning() const { return commands_ > 0; }
+    // Runs `command` as the one command of the moment. While another command runs it is refused:
+    // the alert sounds, refused() is emitted and false is returned.
+    bool runCommand(const std::function<void()> &command);
+    // True when `window` may ask its close question now: no command runs, or the running
+    // command is the one closing it (Quit).
+    bool mayAskToClose(const QWidget *window) const;
+    // Refuses a request visibly: the alert sounds and refused() is emitted.
+    void refuse();
+
+signals:
+    // A command was asked for while another one ran, and did not start.
+    void refused();
+    // A command started (true) or the last running one ended (false).
+    void commandRunningChanged(bool running);
+
+public:
 
     // The progress window of `kind` if it is open.
     ProgressBarWindow *progressWindow(ProgressWindow kind) const;
@@ -96,7 +139,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    class CommandScope;
     void afterLoad();
+    struct PendingDocument {
+        QString path;
+        LoadOrigin origin;
+    };
+    void loadDocument(const PendingDocument &document);
+    void loadPendingDocuments();
+    bool closeOutputWindowsForQuit();
 
     std::unique_ptr<DesktopHost> host_;
     std::unique_ptr<Engine> engine_;
@@ -108,6 +159,10 @@ private:
     std::unique_ptr<ProgressBarWindow> loading_;
     std::unique_ptr<ProgressBarWindow> building_;
     std::vector<std::unique_ptr<WindowSTL>> outputs_; // in order of creation
+    int commands_ = 0;                 // running commands: 0, or 1 plus the questions inside it
+    QList<PendingDocument> pending_;   // documents waiting for the running command to end
+    bool loadQueued_ = false;          // a pass over pending_ is posted
+    QPointer<QWidget> closingForQuit_; // the window that Quit is closing
 };
 
 } // namespace quendrix::desktop

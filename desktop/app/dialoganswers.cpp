@@ -7,7 +7,10 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+
+#include <utility>
 
 namespace quendrix::desktop {
 
@@ -37,29 +40,54 @@ void prepare(QFileDialog &dialog, const FileQuestion &q)
 #endif
 }
 
-QString firstFile(QFileDialog &dialog)
+// A dialog lives on the heap under its parent: a parent window that closes while the dialog is
+// open takes it along, and the caller sees a cancelled dialog instead of a deleted one.
+template<typename Dialog>
+class DialogHolder {
+public:
+    template<typename... Args>
+    explicit DialogHolder(Args &&...args) : dialog_(new Dialog(std::forward<Args>(args)...))
+    {
+    }
+    ~DialogHolder() { delete dialog_.data(); }
+    DialogHolder(const DialogHolder &) = delete;
+    DialogHolder &operator=(const DialogHolder &) = delete;
+    Dialog *operator->() const { return dialog_.data(); }
+    Dialog &operator*() const { return *dialog_; }
+    // Runs the dialog; false when it was cancelled or went away with its parent.
+    bool exec() { return dialog_->exec() == QDialog::Accepted && dialog_; }
+    explicit operator bool() const { return !dialog_.isNull(); }
+
+private:
+    QPointer<Dialog> dialog_;
+};
+
+QString firstFile(DialogHolder<QFileDialog> &dialog)
 {
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (!dialog.exec() || dialog->selectedFiles().isEmpty())
         return {};
-    return dialog.selectedFiles().constFirst();
+    return dialog->selectedFiles().constFirst();
 }
 
 // A caution box with an action (default), a cancel and an alternate action button.
 int askThreeWay(QWidget *parent, const QString &message, const QString &explanation, const QString &action,
                 const QString &cancel, const QString &alternate)
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Quendrix"), message, QMessageBox::NoButton, parent);
-    box.setInformativeText(explanation);
-    box.setWindowModality(Qt::WindowModal);
-    QPushButton *actionButton = box.addButton(action, QMessageBox::AcceptRole);
-    QPushButton *cancelButton = box.addButton(cancel, QMessageBox::RejectRole);
-    QPushButton *alternateButton = box.addButton(alternate, QMessageBox::DestructiveRole);
-    box.setDefaultButton(actionButton);
-    box.setEscapeButton(cancelButton);
-    box.exec();
-    if (box.clickedButton() == actionButton)
+    DialogHolder<QMessageBox> box(QMessageBox::Warning, QStringLiteral("Quendrix"), message, QMessageBox::NoButton,
+                                  parent);
+    box->setInformativeText(explanation);
+    box->setWindowModality(Qt::WindowModal);
+    QPushButton *actionButton = box->addButton(action, QMessageBox::AcceptRole);
+    QPushButton *cancelButton = box->addButton(cancel, QMessageBox::RejectRole);
+    QPushButton *alternateButton = box->addButton(alternate, QMessageBox::DestructiveRole);
+    box->setDefaultButton(actionButton);
+    box->setEscapeButton(cancelButton);
+    box->exec();
+    if (!box) // went away with its window: nothing was chosen
+        return 1;
+    if (box->clickedButton() == actionButton)
         return 0;
-    if (box.clickedButton() == alternateButton)
+    if (box->clickedButton() == alternateButton)
         return 2;
     return 1;
 }
@@ -81,33 +109,33 @@ FileQuestion exportAsQuestion(const QString &suggestedName, const QString &folde
 
 QString DialogAnswers::openFileName(QWidget *parent, const FileQuestion &question)
 {
-    QFileDialog dialog(parent);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    DialogHolder<QFileDialog> dialog(parent);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
     if (!question.filter.isEmpty())
-        dialog.setNameFilter(question.filter);
-    prepare(dialog, question);
+        dialog->setNameFilter(question.filter);
+    prepare(*dialog, question);
     return firstFile(dialog);
 }
 
 QString DialogAnswers::folderName(QWidget *parent, const FileQuestion &question)
 {
-    QFileDialog dialog(parent);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    prepare(dialog, question);
+    DialogHolder<QFileDialog> dialog(parent);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    prepare(*dialog, question);
     return firstFile(dialog);
 }
 
 QString DialogAnswers::saveFileName(QWidget *parent, const FileQuestion &question)
 {
-    QFileDialog dialog(parent);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    prepare(dialog, question);
+    DialogHolder<QFileDialog> dialog(parent);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    prepare(*dialog, question);
     if (!question.suggestedName.isEmpty())
-        dialog.selectFile(question.suggestedName);
+        dialog->selectFile(question.suggestedName);
     return firstFile(dialog);
 }
 
@@ -141,8 +169,8 @@ CloseChoice DialogAnswers::closeQuestion(QWidget *parent, const QString &message
 void DialogAnswers::message(QWidget *parent, const QString &text)
 {
     platform::beep();
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Quendrix"), text, QMessageBox::Ok, parent);
-    box.exec();
+    DialogHolder<QMessageBox> box(QMessageBox::Warning, QStringLiteral("Quendrix"), text, QMessageBox::Ok, parent);
+    box->exec();
 }
 
 } // namespace quendrix::desktop

@@ -77,6 +77,21 @@ constexpr MenuCommand kCommands[] = {
      [](Application &, QWidget *) {}, true},
 };
 
+// True for the items whose command the application runs one at a time.
+bool startsCommand(Command command)
+{
+    switch (command) {
+    case Command::FileOpen:
+    case Command::FileNew:
+    case Command::FileClose:
+    case Command::FileSaveAs:
+    case Command::FileQuit:
+        return true;
+    default:
+        return false;
+    }
+}
+
 struct MenuTitle {
     MenuId id;
     const char *name;
@@ -126,8 +141,17 @@ MenuBar::MenuBar(Application &app, QWidget *owner) : QMenuBar(owner), app_(app),
         connect(action, &QAction::triggered, this, [this, run] { run(app_, frontWindow()); });
         items_.insert(c.id, action);
     }
-    connect(&app.windowList(), &WindowList::changed, this, &MenuBar::rebuildWindowMenu);
-    rebuildWindowMenu();
+    // The Window menu follows the window list one entry at a time, so that opening or closing a
+    // window costs each menu one item, however many windows are open. Its separator stands even
+    // while it is the last entry.
+    QMenu *windowMenu = menus_.value(MenuId::Window);
+    windowMenu->setSeparatorsCollapsible(false);
+    const WindowList &list = app.windowList();
+    for (int i = 0; i < list.count(); ++i)
+        windowMenu->addAction(createWindowMenuItem(i));
+    connect(&list, &WindowList::inserted, this, &MenuBar::windowEntryInserted);
+    connect(&list, &WindowList::removed, this, &MenuBar::windowEntryRemoved);
+    connect(&app, &Application::commandRunningChanged, this, &MenuBar::refresh);
     refresh();
 }
 
@@ -157,6 +181,11 @@ void MenuBar::refresh()
     enableEditItems();
     if (auto *client = dynamic_cast<MenuClient *>(frontWindow()))
         client->enableMenuItems(*this);
+    // One command at a time: while one runs, nothing here starts another.
+    if (app_.commandRunning())
+        for (const MenuCommand &c : kCommands)
+            if (startsCommand(c.id))
+                items_.value(c.id)->setEnabled(false);
 }
 
 void MenuBar::enableEditItems()
@@ -185,25 +214,41 @@ void MenuBar::enableEditItems()
     items_.value(Command::EditSelectAll)->setEnabled(text);
 }
 
-void MenuBar::rebuildWindowMenu()
+QAction *MenuBar::createWindowMenuItem(int entry)
 {
     QMenu *menu = menus_.value(MenuId::Window);
-    for (QAction *a : menu->actions()) {
-        menu->removeAction(a);
-        a->deleteLater();
+    const WindowEntry &e = app_.windowList().at(entry);
+    if (e.separator) {
+        auto *line = new QAction(menu);
+        line->setSeparator(true);
+        return line;
     }
-    const WindowList &list = app_.windowList();
-    for (int i = 0; i < list.count(); ++i) {
-        const WindowEntry &e = list.at(i);
-        if (e.separator) {
-            QAction *line = menu->addSeparator();
-            line->setText(QStringLiteral("-"));
-            continue;
-        }
-        auto *item = new WindowMenuItem(e.window, e.text, menu);
-        item->setShortcut(e.shortcut);
-        item->setMenuRole(QAction::NoRole);
-        menu->addAction(item);
+    auto *item = new WindowMenuItem(e.window, e.text, menu);
+    item->setShortcut(e.shortcut);
+    item->setMenuRole(QAction::NoRole);
+    return item;
+}
+
+QAction *MenuBar::windowMenuItem(int entry) const
+{
+    const QList<QAction *> items = menus_.value(MenuId::Window)->actions();
+    return items.value(entry);
+}
+
+void MenuBar::windowEntryInserted(int entry)
+{
+    QMenu *menu = menus_.value(MenuId::Window);
+    menu->insertAction(windowMenuItem(entry), createWindowMenuItem(entry));
+}
+
+void MenuBar::windowEntryRemoved(int entry)
+{
+    QMenu *menu = menus_.value(MenuId::Window);
+    if (QAction *item = windowMenuItem(entry)) {
+        menu->removeAction(item);
+        // Deleted at once: an item waiting in the event queue costs every later deletion a search
+        // of that queue.
+        delete item;
     }
 }
 

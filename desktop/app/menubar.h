@@ -76,14 +76,17 @@ public:
     QWidget *frontWindow() const;
     // Applies the texts, the automatic enabling and the front window's own enabling.
     void refresh();
-    // Rebuilds the Window menu from the application's window list.
-    void rebuildWindowMenu();
+    // The item of the Window menu that shows `entry` of the application's window list.
+    QAction *windowMenuItem(int entry) const;
 
 protected:
     bool event(QEvent *event) override;
 
 private:
     void enableEditItems();
+    QAction *createWindowMenuItem(int entry);
+    void windowEntryInserted(int entry);
+    void windowEntryRemoved(int entry);
 
     Application &app_;
     QPointer<QWidget> owner_;

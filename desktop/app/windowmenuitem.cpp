@@ -12,8 +12,14 @@ void bringToFront(QWidget *window)
     window->activateWindow();
 }
 
+QString literalMenuText(const QString &text)
+{
+    QString literal = text;
+    return literal.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
 WindowMenuItem::WindowMenuItem(QWidget *window, const QString &text, QObject *parent)
-    : QAction(text, parent), myWindow(window)
+    : QAction(literalMenuText(text), parent), myWindow(window)
 {
     connect(this, &QAction::triggered, this, [this] { bringToFront(myWindow); });
 }
@@ -21,7 +27,7 @@ WindowMenuItem::WindowMenuItem(QWidget *window, const QString &text, QObject *pa
 void WindowList::append(const WindowEntry &entry)
 {
     entries_.append(entry);
-    emit changed();
+    emit inserted(int(entries_.size()) - 1);
 }
 
 void WindowList::removeAt(int index)
@@ -29,7 +35,7 @@ void WindowList::removeAt(int index)
     if (index < 0 || index >= entries_.size())
         return;
     entries_.removeAt(index);
-    emit changed();
+    emit removed(index);
 }
 
 int WindowList::indexOf(const QWidget *window) const

@@ -13,11 +13,14 @@ namespace quendrix::desktop {
 // Brings `window` to the front: shown, not minimised, raised and active.
 void bringToFront(QWidget *window);
 
+// `text` as a menu shows it literally: every "&" doubled, so none becomes a keyboard accelerator.
+QString literalMenuText(const QString &text);
+
 // A menu item that stands for one window.
 class WindowMenuItem : public QAction {
     Q_OBJECT
 public:
-    // An item with `text` that brings `window` to the front when chosen.
+    // An item showing `text` literally that brings `window` to the front when chosen.
     WindowMenuItem(QWidget *window, const QString &text, QObject *parent = nullptr);
 
     // True when `window` is the window this item stands for (the same window, not an equal title).
@@ -58,8 +61,10 @@ public:
     int indexOf(const QWidget *window) const;
 
 signals:
-    // The entries changed; menus showing them rebuild.
-    void changed();
+    // An entry was put at `index`; menus showing the list insert its item there.
+    void inserted(int index);
+    // The entry at `index` was removed; menus showing the list remove its item.
+    void removed(int index);
 
 private:
     QList<WindowEntry> entries_;

@@ -164,13 +164,34 @@ void WindowSTL::enableMenuItems(MenuBar &bar)
 
 void WindowSTL::closeEvent(QCloseEvent *event)
 {
+    // Asked again while its own question is open: that question decides.
+    if (asking_) {
+        event->ignore();
+        return;
+    }
     if (myModified) {
-        const CloseChoice choice = app_.dialogs().closeQuestion(
-            this, SprachModul::bCanelCloseMsg1() + title() + SprachModul::bCanelCloseMsg2(),
-            SprachModul::bCanelCloseExplanation());
-        if (choice == CloseChoice::SaveAs)
-            bExportAsDialog();
-        if (choice == CloseChoice::Cancel || (choice == CloseChoice::SaveAs && myModified)) {
+        // A changed window asks first, and a question waits for no other command.
+        if (!app_.mayAskToClose(this)) {
+            app_.refuse();
+            event->ignore();
+            return;
+        }
+        bool keep = false;
+        const auto ask = [this, &keep] {
+            asking_ = true;
+            const CloseChoice choice = app_.dialogs().closeQuestion(
+                this, SprachModul::bCanelCloseMsg1() + title() + SprachModul::bCanelCloseMsg2(),
+                SprachModul::bCanelCloseExplanation());
+            if (choice == CloseChoice::SaveAs)
+                bExportAsDialog();
+            asking_ = false;
+            keep = choice == CloseChoice::Cancel || (choice == CloseChoice::SaveAs && myModified);
+        };
+        if (app_.commandRunning())
+            ask(); // Quit is closing this window
+        else
+            app_.runCommand(ask);
+        if (keep) {
             event->ignore();
             return;
         }

@@ -54,6 +54,7 @@ private:
     QString title_;
     bool myModified = false;
     int myModifiedAtOpen = 0;
+    bool asking_ = false; // the close question is open
 };
 
 } // namespace quendrix::desktop

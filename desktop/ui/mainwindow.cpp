@@ -24,6 +24,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <functional>
+
 namespace quendrix::desktop {
 
 namespace {
@@ -65,10 +67,13 @@ public:
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override
     {
-        if (draggedDescription(event->mimeData()).isEmpty())
+        if (!acceptCopy(event))
             return;
         field_->setReadOnly(false);
-        event->acceptProposedAction();
+    }
+    void dragMoveEvent(QDragMoveEvent *event) override
+    {
+        acceptCopy(event);
     }
     void dragLeaveEvent(QDragLeaveEvent *event) override
     {
@@ -77,12 +82,26 @@ protected:
     }
     void dropEvent(QDropEvent *event) override
     {
+        if (!acceptCopy(event))
+            return;
         const QString path = draggedDescription(event->mimeData());
-        event->acceptProposedAction();
         window_->dropLoad(QFileInfo(path).isFile() ? path : QString());
     }
 
 private:
+    // A description is taken as a copy, never moved: the source keeps its file whatever it
+    // proposed. A source that offers no copy is turned away.
+    static bool acceptCopy(QDropEvent *event)
+    {
+        if (draggedDescription(event->mimeData()).isEmpty() || !(event->possibleActions() & Qt::CopyAction)) {
+            event->ignore();
+            return false;
+        }
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        return true;
+    }
+
     QLineEdit *field_;
     Window1 *window_;
 };
@@ -144,6 +163,9 @@ void Window1::buildControls()
     open->setAutoDefault(false);
     area_->place(open, QRect(482, 16, 248, 16), kFollowRight);
     connect(open, &QPushButton::clicked, &app_, &Application::OpenDialog);
+    // One command at a time: the controls wait while a command runs (their own enabled states
+    // are kept and come back with the window's).
+    connect(&app_, &Application::commandRunningChanged, area_, [this](bool running) { area_->setEnabled(!running); });
 
     // The path group.
     auto *group3 = new QGroupBox;
@@ -257,15 +279,17 @@ void Window1::buildControls()
 
     connect(btnOpenThis_, &QPushButton::clicked, this, &Window1::openThis);
     connect(btnExportThis_, &QPushButton::clicked, this, &Window1::exportThis);
+    Application &app = app_;
     Engine &engine = app_.engine();
-    connect(btnOpenStreamOfEachTrack_, &QPushButton::clicked, this,
-            [&engine] { engine.OpenStreamXOfEachTrackInNewWindow(); });
-    connect(btnExportStreamOfEachTrack_, &QPushButton::clicked, this,
-            [&engine] { engine.ExportStreamXOfEachTrackInNewWindow(); });
-    connect(btnOpenAllLanguages_, &QPushButton::clicked, this, [&engine] { engine.OpenAllLanguagesInNewWindow(); });
-    connect(btnExportAllLanguages_, &QPushButton::clicked, this, [&engine] { engine.ExportAllLanguages(); });
-    connect(btnOpenAllStreams_, &QPushButton::clicked, this, [&engine] { engine.OpenAllStreamsInNewWindow(); });
-    connect(btnExportAllStreams_, &QPushButton::clicked, this, [&engine] { engine.ExportAll(); });
+    const auto command = [this, &app](QPushButton *button, std::function<void()> run) {
+        connect(button, &QPushButton::clicked, this, [&app, run = std::move(run)] { app.runCommand(run); });
+    };
+    command(btnOpenStreamOfEachTrack_, [&engine] { engine.OpenStreamXOfEachTrackInNewWindow(); });
+    command(btnExportStreamOfEachTrack_, [&engine] { engine.ExportStreamXOfEachTrackInNewWindow(); });
+    command(btnOpenAllLanguages_, [&engine] { engine.OpenAllLanguagesInNewWindow(); });
+    command(btnExportAllLanguages_, [&engine] { engine.ExportAllLanguages(); });
+    command(btnOpenAllStreams_, [&engine] { engine.OpenAllStreamsInNewWindow(); });
+    command(btnExportAllStreams_, [&engine] { engine.ExportAll(); });
 }
 
 void Window1::openingSteps()
@@ -352,13 +376,10 @@ void Window1::showExportFolder(const QString &folder)
 
 void Window1::dropLoad(const QString &path)
 {
-    if (path.isEmpty()) {
-        app_.dialogs().message(this, SprachModul::msgNotXML());
-    } else {
-        app_.engine().loadFile(path, LoadOrigin::Drop);
-        app_.showMainWindow();
-    }
-    unsetCursor();
+    // Loaded now, or after the running command when one runs.
+    app_.openDocument(path, LoadOrigin::Drop);
+    if (!app_.commandRunning())
+        unsetCursor();
     efAbsDateiPfad_->setReadOnly(false);
 }
 
@@ -415,12 +436,14 @@ void Window1::languageChanged(int index)
 
 void Window1::openThis()
 {
-    app_.engine().CreateSTL();
+    Engine &engine = app_.engine();
+    app_.runCommand([&engine] { engine.CreateSTL(); });
 }
 
 void Window1::exportThis()
 {
-    app_.engine().exportThis();
+    Engine &engine = app_.engine();
+    app_.runCommand([&engine] { engine.exportThis(); });
 }
 
 void Window1::enableMenuItems(MenuBar &bar)

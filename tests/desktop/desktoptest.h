@@ -12,6 +12,8 @@
 
 #include <QList>
 #include <QStringList>
+
+#include <functional>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -19,10 +21,17 @@
 
 namespace quendrix::desktop::test {
 
+// The kinds of question the program asks.
+enum class Question { OpenFile, Folder, SaveFile, Collision, Close, Message };
+
 // Answers every dialog from queues filled by the test and records what was asked; an empty queue
-// answers "cancel", so no test ever waits for a person.
+// answers "cancel", so no test ever waits for a person. `whileAsking`, when set, runs while each
+// question is open, before it is answered: what a person does in other windows meanwhile.
 class ScriptedAnswers : public DialogAnswers {
 public:
+    std::function<void(Question)> whileAsking;
+    int hookDepth = 1; // how many questions deep whileAsking runs again inside itself
+
     QStringList openFiles, folders, saveFiles;
     QList<CollisionChoice> collisionAnswers;
     QList<CloseChoice> closeAnswers;
@@ -32,25 +41,41 @@ public:
     QStringList closeQuestions;        // the close questions shown
     QStringList messages;              // the alerts shown
 
-    QString openFileName(QWidget *, const FileQuestion &q) override { return next(q, openFiles); }
-    QString folderName(QWidget *, const FileQuestion &q) override { return next(q, folders); }
-    QString saveFileName(QWidget *, const FileQuestion &q) override { return next(q, saveFiles); }
+    QString openFileName(QWidget *, const FileQuestion &q) override { return next(Question::OpenFile, q, openFiles); }
+    QString folderName(QWidget *, const FileQuestion &q) override { return next(Question::Folder, q, folders); }
+    QString saveFileName(QWidget *, const FileQuestion &q) override { return next(Question::SaveFile, q, saveFiles); }
     CollisionChoice collision(QWidget *, const QString &message, const QString &) override
     {
         collisions.append(message);
+        asking(Question::Collision);
         return collisionAnswers.isEmpty() ? CollisionChoice::Cancel : collisionAnswers.takeFirst();
     }
     CloseChoice closeQuestion(QWidget *, const QString &message, const QString &) override
     {
         closeQuestions.append(message);
+        asking(Question::Close);
         return closeAnswers.isEmpty() ? CloseChoice::Cancel : closeAnswers.takeFirst();
     }
-    void message(QWidget *, const QString &text) override { messages.append(text); }
+    void message(QWidget *, const QString &text) override
+    {
+        messages.append(text);
+        asking(Question::Message);
+    }
 
 private:
-    QString next(const FileQuestion &q, QStringList &queue)
+    void asking(Question q)
+    {
+        if (!whileAsking || depth_ >= hookDepth)
+            return;
+        ++depth_;
+        whileAsking(q);
+        --depth_;
+    }
+    int depth_ = 0;
+    QString next(Question kind, const FileQuestion &q, QStringList &queue)
     {
         fileQuestions.append(q);
+        asking(kind);
         return queue.isEmpty() ? QString() : queue.takeFirst();
     }
 };
