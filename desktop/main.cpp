@@ -29,8 +29,8 @@ int main(int argc, char *argv[])
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(qtTranslator.release());
 
-    const QPixmap icon = quendrix::desktop::Pictures::picture(QStringLiteral("icn_Quendrix_128"), QSize(128, 128));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quendrix"), QIcon(icon)));
+    const QIcon icon = quendrix::desktop::Pictures::icon(QStringLiteral("icn_Quendrix_128"), QSize(128, 128));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quendrix"), icon));
 
     quendrix::desktop::Application app;
     app.open();

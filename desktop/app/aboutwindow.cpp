@@ -44,10 +44,10 @@ AboutWindow::AboutWindow(QWidget *parent)
     auto *area = new AnchoredArea(QSize(480, 424), this);
     area->setGeometry(0, 0, 480, 424);
 
-    auto *canvas = new QLabel;
+    auto *canvas = new PictureView;
     canvas->setObjectName(QStringLiteral("Canvas1"));
-    canvas->setPixmap(Pictures::picture(QStringLiteral("icn_Quendrix_128"), QSize(128, 128)));
     area->place(canvas, QRect(176, 14, 128, 128));
+    canvas->setPicture(QStringLiteral("icn_Quendrix_128"));
 
     auto *name = new QLabel(QStringLiteral("Quendrix ") + QLatin1String(QUENDRIX_VERSION));
     name->setObjectName(QStringLiteral("StaticText1"));
@@ -80,10 +80,9 @@ AboutWindow::AboutWindow(QWidget *parent)
     notice->setAlignment(Qt::AlignCenter);
     area->place(notice, QRect(60, 383, 360, 20));
 
-    // Clicks on the labels count as clicks on the window's background.
-    for (QLabel *l : {canvas, name, description, notice})
-        l->setAttribute(Qt::WA_TransparentForMouseEvents);
-    area->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Only clicks on the window's background close it: a click on the icon or a text ends there.
+    for (QLabel *l : {static_cast<QLabel *>(canvas), name, description, notice})
+        l->setAttribute(Qt::WA_NoMousePropagation);
     stURL_->raise();
 }
 

@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
+#include <QIcon>
 #include <QPainter>
+#include <QScreen>
 #include <QSvgRenderer>
 
 namespace quendrix::desktop {
@@ -14,7 +16,7 @@ namespace {
 struct Store {
     QStringList folders;
     bool foldersSet = false;
-    QHash<QString, QPixmap> kept; // name + size
+    QHash<QString, QPixmap> kept; // name, size and ratio
 };
 
 Store &store()
@@ -35,23 +37,28 @@ QStringList defaultFolders()
     return found;
 }
 
-QPixmap render(const QString &file, const QSize &size)
+QPixmap render(const QString &file, const QSize &size, qreal ratio)
 {
+    const QSize pixels = (QSizeF(size) * ratio).toSize();
     if (file.endsWith(QLatin1String(".svg"))) {
         QSvgRenderer svg(file);
         if (!svg.isValid())
             return {};
-        // Drawn for the screen's pixel density, shown at `size`.
-        const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
-        QPixmap pixmap(size * ratio);
+        QPixmap pixmap(pixels);
         pixmap.setDevicePixelRatio(ratio);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
-        svg.render(&painter);
+        // The target is given in device-independent pixels: the painter's own viewport counts
+        // device pixels and would draw the picture `ratio` times too large.
+        svg.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
         return pixmap;
     }
     QPixmap pixmap(file);
-    return pixmap.isNull() ? pixmap : pixmap.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (pixmap.isNull())
+        return pixmap;
+    pixmap = pixmap.scaled(pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
 }
 } // namespace
 
@@ -71,10 +78,12 @@ void Pictures::setFolders(const QStringList &folders)
     store().kept.clear();
 }
 
-QPixmap Pictures::picture(const QString &name, const QSize &size)
+QPixmap Pictures::picture(const QString &name, const QSize &size, qreal ratio)
 {
+    if (!(ratio > 0))
+        ratio = 1.0;
     const QString key = name + QLatin1Char('@') + QString::number(size.width()) + QLatin1Char('x')
-                        + QString::number(size.height());
+                        + QString::number(size.height()) + QLatin1Char('*') + QString::number(ratio);
     const auto it = store().kept.constFind(key);
     if (it != store().kept.cend())
         return *it;
@@ -83,7 +92,7 @@ QPixmap Pictures::picture(const QString &name, const QSize &size)
         for (const char *ext : {".svg", ".png"}) {
             const QString file = folder + QLatin1Char('/') + name + QLatin1String(ext);
             if (QFileInfo::exists(file)) {
-                found = render(file, size);
+                found = render(file, size, ratio);
                 break;
             }
         }
@@ -92,6 +101,56 @@ QPixmap Pictures::picture(const QString &name, const QSize &size)
     }
     store().kept.insert(key, found);
     return found;
+}
+
+QIcon Pictures::icon(const QString &name, const QSize &size)
+{
+    QList<qreal> ratios{1.0};
+    for (const QScreen *screen : QGuiApplication::screens())
+        if (!ratios.contains(screen->devicePixelRatio()))
+            ratios.append(screen->devicePixelRatio());
+    QIcon icon;
+    for (qreal ratio : std::as_const(ratios)) {
+        const QPixmap pixmap = picture(name, size, ratio);
+        if (!pixmap.isNull())
+            icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+PictureView::PictureView(QWidget *parent) : QLabel(parent)
+{
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void PictureView::setPicture(const QString &name)
+{
+    name_ = name;
+    draw();
+}
+
+void PictureView::draw()
+{
+    const QPixmap pixmap = name_.isEmpty() ? QPixmap() : Pictures::picture(name_, size(), devicePixelRatioF());
+    if (pixmap.isNull())
+        clear();
+    else
+        setPixmap(pixmap);
+}
+
+bool PictureView::event(QEvent *event)
+{
+    // Sent when the window moves to another screen, whose pixel ratio may differ.
+    if (event->type() == QEvent::ScreenChangeInternal && !name_.isEmpty())
+        draw();
+    return QLabel::event(event);
+}
+
+void PictureView::resizeEvent(QResizeEvent *event)
+{
+    QLabel::resizeEvent(event);
+    if (!name_.isEmpty())
+        draw();
 }
 
 } // namespace quendrix::desktop

@@ -17,13 +17,16 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <functional>
 
 namespace quendrix::desktop {
@@ -119,7 +122,50 @@ Window1::Window1(Application &app, QWidget *parent) : QMainWindow(parent), app_(
     }
     buildControls();
     openingSteps();
+    keepHeightFixed();
     resize(sizeHint());
+}
+
+void Window1::keepHeightFixed()
+{
+    // The content's limits plus whatever the menu bar takes above it: only the width changes.
+    if (QLayout *frame = layout())
+        frame->activate();
+    const int bar = menuWidget() && !menuWidget()->isHidden() ? menuWidget()->height() : 0;
+    const int height = area_->maximumHeight() + bar;
+    setMinimumSize(area_->minimumWidth(), height);
+    setMaximumSize(area_->maximumWidth(), height);
+}
+
+void Window1::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    // Most window managers keep a maximised window within its size limits; where one makes it
+    // taller anyway, it becomes as wide as the screen at its own height instead of keeping an
+    // empty band below the controls.
+    if ((windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && height() > maximumHeight())
+        QMetaObject::invokeMethod(this, &Window1::widenInsteadOfMaximise, Qt::QueuedConnection);
+}
+
+void Window1::widenInsteadOfMaximise()
+{
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) || height() <= maximumHeight())
+        return;
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : geometry();
+    setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    const int frameWidth = frameGeometry().width() - width();
+    setGeometry(QRect(screen.left() + frameWidth / 2, geometry().top(),
+                      std::clamp(screen.width() - frameWidth, minimumWidth(), maximumWidth()), maximumHeight()));
+}
+
+bool Window1::event(QEvent *event)
+{
+    const bool done = QMainWindow::event(event);
+    // The menu bar's height follows its font and style; the window's fixed height follows it.
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::FontChange
+        || event->type() == QEvent::StyleChange)
+        keepHeightFixed();
+    return done;
 }
 
 Window1::~Window1() = default;
@@ -211,7 +257,7 @@ void Window1::buildControls()
         separators_->addButton(radio, r.code);
     }
     connect(separators_, &QButtonGroup::idClicked, this, &Window1::chooseSeparator);
-    canvas1_ = new QLabel;
+    canvas1_ = new PictureView;
     canvas1_->setObjectName(QStringLiteral("Canvas1"));
     area_->place(canvas1_, QRect(297, 160, 346, 24), kLeftTop);
 
@@ -313,9 +359,7 @@ void Window1::chooseSeparator(int code)
         if (QAbstractButton *radio = separators_->button(code))
             radio->setChecked(true);
         pictureName_ = QLatin1String(s.picture);
-        canvas1_->setPixmap(Pictures::picture(pictureName_, canvas1_->size()));
-        if (canvas1_->pixmap().isNull())
-            canvas1_->clear();
+        canvas1_->setPicture(pictureName_);
     }
 }
 

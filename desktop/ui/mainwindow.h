@@ -20,6 +20,7 @@ namespace quendrix::desktop {
 class Application;
 class AnchoredArea;
 class DropTarget;
+class PictureView;
 
 class Window1 : public QMainWindow, public MenuClient {
     Q_OBJECT
@@ -58,10 +59,14 @@ public:
     void enableMenuItems(MenuBar &bar) override;
 
 protected:
+    bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildControls();
+    void keepHeightFixed();
+    void widenInsteadOfMaximise();
     void openingSteps();
     void trackChanged(int index);
     void streamChanged(int index);
@@ -79,7 +84,7 @@ private:
     DropTarget *dropTarget_ = nullptr;
     QPushButton *btnSelectExportFolder_ = nullptr;
     QButtonGroup *separators_ = nullptr;
-    QLabel *canvas1_ = nullptr;
+    PictureView *canvas1_ = nullptr;
     QTabWidget *tabPanel1_ = nullptr;
     QComboBox *popupTrack_ = nullptr;
     QComboBox *popupStream_ = nullptr;

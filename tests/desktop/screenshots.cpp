@@ -93,7 +93,7 @@ int main(int argc, char *argv[])
     if (qtTranslator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(qtTranslator.release());
-    QApplication::setWindowIcon(QIcon(Pictures::picture(QStringLiteral("icn_Quendrix_128"), QSize(128, 128))));
+    QApplication::setWindowIcon(Pictures::icon(QStringLiteral("icn_Quendrix_128"), QSize(128, 128)));
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Summer Trip.dspDisc"));

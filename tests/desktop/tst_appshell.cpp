@@ -45,6 +45,8 @@ private slots:
     void documentsFromTheDesktop();
     void aboutWindow();
     void aboutLink();
+    void aboutClicks_data();
+    void aboutClicks();
     void progressWindow_data();
     void progressWindow();
     void missingPictureShowsNothing();
@@ -191,6 +193,36 @@ void TestAppShell::aboutLink()
     QTest::mouseClick(about->link(), Qt::LeftButton);
     QCOMPARE(f.opened, QList<QUrl>{AboutWindow::webSite()});
     QVERIFY(!about->isVisible());
+}
+
+void TestAppShell::aboutClicks_data()
+{
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<bool>("closes");
+
+    QTest::newRow("background, left") << QPoint(10, 300) << true;
+    QTest::newRow("background, top") << QPoint(240, 5) << true;
+    QTest::newRow("background, beside the icon") << QPoint(100, 80) << true;
+    QTest::newRow("background, bottom right") << QPoint(470, 415) << true;
+    QTest::newRow("icon") << QPoint(240, 78) << false;
+    QTest::newRow("name and version") << QPoint(240, 164) << false;
+    QTest::newRow("description") << QPoint(240, 250) << false;
+    QTest::newRow("notice") << QPoint(240, 393) << false;
+}
+
+void TestAppShell::aboutClicks()
+{
+    QFETCH(QPoint, at);
+    QFETCH(bool, closes);
+    AppFixture f;
+    f.app.showAbout();
+    AboutWindow *about = f.app.aboutWindow();
+    QWidget *target = about->childAt(at);
+    if (!target)
+        target = about;
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(about, at));
+    QCOMPARE(about->isVisible(), !closes);
+    QCOMPARE(f.opened, QList<QUrl>());
 }
 
 void TestAppShell::progressWindow_data()

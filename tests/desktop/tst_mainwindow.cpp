@@ -98,6 +98,8 @@ private slots:
     void anchors_data();
     void anchors();
     void sizeLimits();
+    void fixedHeight_data();
+    void fixedHeight();
     void loadFillsPopups();
     void loadShowsProgressWindow();
     void selectionLogic_data();
@@ -182,6 +184,49 @@ void TestMainWindow::sizeLimits()
     w->resize(1200, 300);
     QCOMPARE(w->centralWidget()->size(), QSize(1200, 370));
     QCOMPARE(w->height(), 370 + bar);
+}
+
+void TestMainWindow::fixedHeight_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QSize>("asked");
+    QTest::addColumn<int>("width"); // 0: any width
+
+    QTest::newRow("taller") << "resize" << QSize(800, 900) << 800;
+    QTest::newRow("lower") << "resize" << QSize(800, 200) << 800;
+    QTest::newRow("widest") << "resize" << QSize(40000, 370) << 32000;
+    QTest::newRow("maximised") << "maximise" << QSize() << 0;
+    QTest::newRow("full screen") << "full screen" << QSize() << 0;
+}
+
+void TestMainWindow::fixedHeight()
+{
+    QFETCH(QString, how);
+    QFETCH(QSize, asked);
+    QFETCH(int, width);
+    AppFixture f;
+    Window1 *w = f.app.mainWindow();
+    const int bar = w->height() - w->centralWidget()->height();
+    // The window manager is told that the height cannot change.
+    QCOMPARE(w->minimumHeight(), 370 + bar);
+    QCOMPARE(w->maximumHeight(), 370 + bar);
+    QCOMPARE(w->maximumWidth(), 32000);
+    if (how == u"resize")
+        w->resize(asked);
+    else if (how == u"maximise")
+        w->showMaximized();
+    else
+        w->showFullScreen();
+    // The state change, the resize it brings and the window's answer to it.
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::processEvents();
+    QCOMPARE(w->height(), 370 + bar);
+    QCOMPARE(w->centralWidget()->height(), 370);
+    if (width > 0)
+        QCOMPARE(w->width(), width);
+    // No band is left below the content.
+    const QRect content = QRect(w->centralWidget()->mapTo(w, QPoint(0, 0)), w->centralWidget()->size());
+    QCOMPARE(content.bottom(), w->rect().bottom());
 }
 
 void TestMainWindow::loadFillsPopups()
