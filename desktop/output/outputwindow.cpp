@@ -5,6 +5,8 @@
 #include "i18n/texts.h"
 #include "output/stlfile.h"
 #include "ui/anchoredarea.h"
+#include "ui/fulltexttip.h"
+#include "ui/shown.h"
 #include "ui/style.h"
 
 #include <QCloseEvent>
@@ -60,6 +62,7 @@ WindowSTL::WindowSTL(Application &app, const OutputWindowData &data, QWidget *pa
         l->setFont(font);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         area->place(l, r);
+        FullTextTip::watch(l);
     };
     caption("StaticText1", SprachModul::WSTL_Text1(), QRect(20, 14, 80, 20));
     caption("StaticText2", SprachModul::WSTL_Text2(), QRect(20, 33, 80, 20));
@@ -70,14 +73,18 @@ WindowSTL::WindowSTL(Application &app, const OutputWindowData &data, QWidget *pa
     caption("StaticText7", SprachModul::WSTL_Text7(), QRect(270, 54, 100, 20));
 
     const auto value = [&](const char *name, const QString &text, const QRect &r) {
-        auto *l = new QLabel(text);
+        // Names from the document show as they are, never as markup.
+        auto *l = new QLabel;
         l->setObjectName(QLatin1String(name));
+        l->setTextFormat(Qt::PlainText);
+        l->setText(text);
         l->setFont(font);
         l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         QPalette p = l->palette();
         p.setColor(QPalette::WindowText, QColor(102, 100, 152));
         l->setPalette(p);
         area->place(l, r);
+        FullTextTip::watch(l);
     };
     value("STDiscName", data.disc, QRect(112, 14, 146, 20));
     value("STTrack", data.track, QRect(112, 34, 146, 20));
@@ -103,9 +110,7 @@ WindowSTL::~WindowSTL() = default;
 void WindowSTL::setTitle(const QString &title)
 {
     title_ = title;
-    QString escaped = title;
-    escaped.replace(kModifiedPlaceholder, QStringLiteral("[*][*]"));
-    setWindowTitle(escaped + kModifiedPlaceholder);
+    setWindowTitle(shown::asWindowTitle(title) + kModifiedPlaceholder);
     if (menuBar_)
         menuBar_->refresh();
 }
@@ -156,7 +161,7 @@ void WindowSTL::bExportAsDialog()
 void WindowSTL::enableMenuItems(MenuBar &bar)
 {
     QAction *saveAs = bar.item(Command::FileSaveAs);
-    saveAs->setText(QStringLiteral("Export ") + title());
+    saveAs->setText(QStringLiteral("Export ") + shown::asMenuText(title()));
     saveAs->setEnabled(true);
     for (Command c : {Command::FileNew, Command::FileClose, Command::HelpManual})
         bar.item(c)->setEnabled(false);

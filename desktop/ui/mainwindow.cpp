@@ -6,10 +6,13 @@
 #include "app/platform.h"
 #include "i18n/texts.h"
 #include "ui/anchoredarea.h"
+#include "ui/fulltexttip.h"
+#include "ui/shown.h"
 #include "ui/style.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QEvent>
@@ -68,6 +71,13 @@ public:
     }
 
 protected:
+    bool event(QEvent *event) override
+    {
+        // Lying over the field, it hands the field's tooltip on.
+        if (event->type() == QEvent::ToolTip)
+            return QCoreApplication::sendEvent(field_, event);
+        return QWidget::event(event);
+    }
     void dragEnterEvent(QDragEnterEvent *event) override
     {
         if (!acceptCopy(event))
@@ -124,6 +134,29 @@ Window1::Window1(Application &app, QWidget *parent) : QMainWindow(parent), app_(
     openingSteps();
     keepHeightFixed();
     resize(sizeHint());
+}
+
+void Window1::placeTabs()
+{
+    // The tabs sit centred over the panel unless that brings them against the caption on their
+    // left (longer in some languages); then they start a little after its text.
+    constexpr int kGap = 8;
+    const int clear = staticText1_->geometry().left() + staticText1_->contentsMargins().left()
+                      + staticText1_->fontMetrics().horizontalAdvance(staticText1_->text()) + kGap
+                      - tabPanel1_->geometry().left();
+    const int tabs = tabPanel1_->tabBar()->sizeHint().width();
+    const QString sheet = (tabPanel1_->width() - tabs) / 2 >= clear
+                              ? QStringLiteral("QTabWidget::tab-bar { alignment: center; }")
+                              : QStringLiteral("QTabWidget::tab-bar { alignment: left; left: %1px; }").arg(clear);
+    if (tabPanel1_->styleSheet() != sheet)
+        tabPanel1_->setStyleSheet(sheet);
+}
+
+bool Window1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == tabPanel1_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        placeTabs();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void Window1::keepHeightFixed()
@@ -278,7 +311,8 @@ void Window1::buildControls()
                                    SprachModul::W1_TabPanel2(), SprachModul::W1_TabPanel3()})
         tabPanel1_->addTab(new QWidget, caption);
     area_->place(tabPanel1_, QRect(20, 226, 710, 124), kStretch);
-    label("StaticText1", SprachModul::W1_Text1(), QRect(30, 223, 196, 20));
+    staticText1_ = label("StaticText1", SprachModul::W1_Text1(), QRect(30, 223, 196, 20));
+    tabPanel1_->installEventFilter(this);
 
     pages_.resize(4);
     // Page 1: one stream of one track.
@@ -336,6 +370,11 @@ void Window1::buildControls()
     command(btnExportAllLanguages_, [&engine] { engine.ExportAllLanguages(); });
     command(btnOpenAllStreams_, [&engine] { engine.OpenAllStreamsInNewWindow(); });
     command(btnExportAllStreams_, [&engine] { engine.ExportAll(); });
+
+    // Texts too long for their control show whole as its tooltip.
+    for (QWidget *w : area_->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if ((qobject_cast<QLabel *>(w) && w != canvas1_) || qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w))
+            FullTextTip::watch(w);
 }
 
 void Window1::openingSteps()
@@ -404,11 +443,12 @@ void Window1::setControlEnabled(Control control, bool enabled)
 void Window1::setClipCountText(const QString &text)
 {
     staticText2_->setText(text);
+    FullTextTip::refresh(staticText2_);
 }
 
 void Window1::documentOpened(const QString &fileName, const QString &filePath, const QString &exportFolder)
 {
-    setWindowTitle(fileName);
+    setWindowTitle(shown::asWindowTitle(fileName));
     efAbsDateiPfad_->setText(displayPath(filePath));
     showExportFolder(exportFolder);
 }

@@ -60,12 +60,14 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildControls();
     void keepHeightFixed();
+    void placeTabs();
     void widenInsteadOfMaximise();
     void openingSteps();
     void trackChanged(int index);
@@ -78,6 +80,7 @@ private:
     Application &app_;
     MenuBar *menuBar_ = nullptr;
     AnchoredArea *area_ = nullptr;
+    QLabel *staticText1_ = nullptr;
     QLabel *staticText2_ = nullptr;
     QLineEdit *efAbsDateiPfad_ = nullptr;
     QLineEdit *efAbsExportPfad_ = nullptr;

@@ -27,8 +27,8 @@ ProgressBarWindow::ProgressBarWindow(ProgressWindow kind, QWidget *parent)
 
     text1_ = new QLabel(loading ? SprachModul::LadeBar_Text1() : SprachModul::DarstellBarText1());
     text1_->setObjectName(QStringLiteral("StaticText1"));
-    text1_->setFont(style::controlFont(style::kSystemSize, true));
     area->place(text1_, QRect(20, 14, 320, 20));
+    fitFirstLine();
 
     text2_ = new QLabel(loading ? SprachModul::LadeBar_Text2() : SprachModul::DarstellBarText2());
     text2_->setObjectName(QStringLiteral("StaticText2"));
@@ -51,8 +51,10 @@ void ProgressBarWindow::setState(const ProgressState &state)
 {
     if (!state.title.isEmpty())
         setWindowTitle(state.title);
-    if (!state.text.isEmpty())
+    if (!state.text.isEmpty() && state.text != text1_->text()) {
         text1_->setText(state.text);
+        fitFirstLine();
+    }
     if (!state.hint.isEmpty())
         text2_->setText(state.hint);
     // A maximum below 1 shows activity without a fraction; the bar counts in int.
@@ -62,6 +64,12 @@ void ProgressBarWindow::setState(const ProgressState &state)
         bar_->setValue(int(std::clamp<qint64>(state.value, 0, maximum)));
     if (isVisible())
         repaint();
+}
+
+void ProgressBarWindow::fitFirstLine()
+{
+    // The first line and its running count show whole: a longer text gets a smaller font.
+    style::fitOneLine(text1_, style::controlFont(style::kSystemSize, true), kSmallestFirstLine);
 }
 
 void ProgressBarWindow::finish()

@@ -32,6 +32,9 @@ public:
     // The progress bar.
     QProgressBar *bar() const { return bar_; }
 
+    // The smallest font size the first line is shrunk to.
+    static constexpr int kSmallestFirstLine = 9;
+
 public slots:
     // Ignores Escape: the window stays until the work is done.
     void reject() override;
@@ -40,6 +43,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void fitFirstLine();
+
     ProgressWindow kind_;
     QLabel *text1_;
     QLabel *text2_;

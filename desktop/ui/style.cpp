@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QLabel>
 
 namespace quendrix::desktop::style {
 
@@ -23,6 +25,18 @@ QFont scriptFont(int size)
     font.setFixedPitch(true);
     font.setPixelSize(size);
     return font;
+}
+
+void fitOneLine(QLabel *label, const QFont &font, int smallest)
+{
+    QFont fitted = font;
+    const int room = label->contentsRect().width() - 2 * label->margin();
+    for (int size = font.pixelSize(); size > smallest; --size) {
+        if (QFontMetrics(fitted).horizontalAdvance(label->text()) <= room)
+            break;
+        fitted.setPixelSize(size - 1);
+    }
+    label->setFont(fitted);
 }
 
 } // namespace quendrix::desktop::style

@@ -10,11 +10,14 @@
 #include "app/platform.h"
 #include "fixturebuilder.h"
 
+#include <QCoreApplication>
 #include <QList>
+#include <QLocale>
 #include <QStringList>
 
 #include <functional>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QUrl>
 
 #include <memory>
@@ -110,6 +113,22 @@ struct AppFixture {
     Application app;
     ScriptedAnswers *answers = nullptr;
     QList<QUrl> opened;
+};
+
+// The texts of `language` while it lives ("en" keeps the English defaults).
+struct TextsIn {
+    explicit TextsIn(const QString &language)
+    {
+        if (language != u"en")
+            loaded = translator.load(QLocale(language), QStringLiteral("quendrix"), QStringLiteral("_"),
+                                     QStringLiteral(":/quendrix/translations"))
+                     && QCoreApplication::installTranslator(&translator);
+        else
+            loaded = true;
+    }
+    ~TextsIn() { QCoreApplication::removeTranslator(&translator); }
+    QTranslator translator;
+    bool loaded = false;
 };
 
 // Two tracks: "Main Movie" with streams 1 (English) and 2 (German), "Extras" with stream 1 (English).

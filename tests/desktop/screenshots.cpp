@@ -1,11 +1,13 @@
 // Renders the program's windows into PNG files for the documentation:
 //   quendrix-screenshots FOLDER SUFFIX
-// Run it on a real display (Xvfb will do); the language follows LANG and LANGUAGE as in the app.
+// Run it on a real display (Xvfb will do); the language follows LANG and LANGUAGE as in the app,
+// the pixel ratio QT_SCALE_FACTOR (the pictures then have that many pixels per point).
 
 #include "app/aboutwindow.h"
 #include "app/application.h"
 #include "app/pictures.h"
 #include "fixturebuilder.h"
+#include "i18n/texts.h"
 #include "i18n/translations.h"
 #include "output/outputwindow.h"
 #include "ui/mainwindow.h"
@@ -134,6 +136,16 @@ int main(int argc, char *argv[])
     loading->setState(state);
     ok &= save(loading, folder, QStringLiteral("progress-counting"), suffix);
     app.closeProgressWindow(ProgressWindow::Loading);
+
+    // The building window with its running count, as during a long export.
+    ProgressBarWindow *building = app.openProgressWindow(ProgressWindow::Building);
+    state.title = SprachModul::DarstellBar_FensterTitel();
+    state.text = SprachModul::DarstellBarText1_1() + QString::number(1234);
+    state.value = 1234;
+    state.maximum = 4000;
+    building->setState(state);
+    ok &= save(building, folder, QStringLiteral("progress-building"), suffix);
+    app.closeProgressWindow(ProgressWindow::Building);
 
     tabs->setCurrentIndex(0);
     main->popup(Popup::Track)->setCurrentIndex(2);

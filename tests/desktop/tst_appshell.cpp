@@ -12,6 +12,7 @@
 #include "output/outputwindow.h"
 #include "ui/mainwindow.h"
 #include "ui/progresswindow.h"
+#include "ui/style.h"
 
 #include <QFileOpenEvent>
 #include <QLabel>
@@ -50,6 +51,8 @@ private slots:
     void progressWindow_data();
     void progressWindow();
     void missingPictureShowsNothing();
+    void progressFirstLineFits_data();
+    void progressFirstLineFits();
     // Installs the German translation: keep it last.
     void germanTexts();
 };
@@ -282,6 +285,60 @@ void TestAppShell::progressWindow()
     QVERIFY(gone.isNull());
     // The next one starts afresh.
     QCOMPARE(f.app.openProgressWindow(kind)->statusLabel()->text(), firstLine);
+}
+
+void TestAppShell::progressFirstLineFits_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<ProgressWindow>("kind");
+    QTest::addColumn<QString>("line"); // "opening", or the text that a count follows
+    QTest::addColumn<int>("count");
+
+    for (const char *language : {"en", "de"}) {
+        const QString l = QString::fromLatin1(language);
+        QTest::addRow("%s: loading, opening text", language) << l << ProgressWindow::Loading << "opening" << 0;
+        QTest::addRow("%s: loading, clip count", language) << l << ProgressWindow::Loading << "LadeBar_Text1_1" << 1234567;
+        QTest::addRow("%s: building, opening text", language) << l << ProgressWindow::Building << "opening" << 0;
+        QTest::addRow("%s: building, first clip", language) << l << ProgressWindow::Building << "DarstellBarText1" << 1;
+        QTest::addRow("%s: building, many clips", language) << l << ProgressWindow::Building << "DarstellBarText1" << 123456;
+        QTest::addRow("%s: exporting, many clips", language) << l << ProgressWindow::Building << "DarstellBarText1_1" << 123456;
+    }
+}
+
+void TestAppShell::progressFirstLineFits()
+{
+    QFETCH(QString, language);
+    QFETCH(ProgressWindow, kind);
+    QFETCH(QString, line);
+    QFETCH(int, count);
+    TextsIn texts(language);
+    QVERIFY(texts.loaded);
+    AppFixture f;
+    ProgressBarWindow *w = f.app.openProgressWindow(kind);
+    QString text;
+    if (line == u"opening")
+        text = kind == ProgressWindow::Loading ? SprachModul::LadeBar_Text1() : SprachModul::DarstellBarText1();
+    else if (line == u"LadeBar_Text1_1")
+        text = SprachModul::LadeBar_Text1_1() + QString::number(count);
+    else if (line == u"DarstellBarText1")
+        text = SprachModul::DarstellBarText1() + QString::number(count);
+    else
+        text = SprachModul::DarstellBarText1_1() + QString::number(count);
+    w->setState({QStringLiteral("Busy"), text, {}, 1, 10});
+
+    QLabel *first = w->statusLabel();
+    QCOMPARE(first->text(), text);
+    QCOMPARE(first->geometry(), QRect(20, 14, 320, 20));
+    const int room = first->contentsRect().width();
+    const int needed = first->fontMetrics().horizontalAdvance(text);
+    QVERIFY2(needed <= room, qPrintable(QStringLiteral("%1 needs %2 of %3").arg(text).arg(needed).arg(room)));
+    QVERIFY(first->fontMetrics().height() <= first->height());
+    QVERIFY(first->font().bold());
+    QVERIFY(first->font().pixelSize() >= ProgressBarWindow::kSmallestFirstLine);
+    // A text that fits at the design size keeps it.
+    const QFont design = style::controlFont(style::kSystemSize, true);
+    if (QFontMetrics(design).horizontalAdvance(text) <= room)
+        QCOMPARE(first->font().pixelSize(), style::kSystemSize);
 }
 
 void TestAppShell::missingPictureShowsNothing()

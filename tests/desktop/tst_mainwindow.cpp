@@ -18,6 +18,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QToolTip>
 #include <QtTest>
 
 using namespace quendrix;
@@ -114,6 +116,10 @@ private slots:
     void dropOfMissingFile();
     void parseFailureKeepsWindow();
     void closedWindowComesBack();
+    void clippedTextsShowWhole_data();
+    void clippedTextsShowWhole();
+    void tabsClearOfCaption_data();
+    void tabsClearOfCaption();
 };
 
 void TestMainWindow::openingState()
@@ -589,6 +595,128 @@ void TestMainWindow::closedWindowComesBack()
     QMenu *windowMenu = w->menus()->menu(MenuId::Window);
     windowMenu->actions().at(0)->trigger();
     QVERIFY(w->isVisible());
+}
+
+void TestMainWindow::clippedTextsShowWhole_data()
+{
+    QTest::addColumn<QString>("disc");
+    QTest::addColumn<QString>("track");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QStringList>("tipped"); // the controls whose tooltip is their whole text
+
+    const QString longTrack = QStringLiteral("A very long name of a video track that no popup is wide enough for");
+    const QString longDisc = QStringLiteral("The Complete Summer Trip Collection, Director's Cut");
+    const QString deep = QStringLiteral("a folder whose name is far longer than the path fields can show at their narrowest");
+
+    QTest::newRow("short names") << "Summer Trip" << "Main Movie" << "" << 750 << QStringList();
+    QTest::newRow("long track name") << "Summer Trip" << longTrack << "" << 750
+                                     << QStringList{"PopupTrack", "STTrack"};
+    QTest::newRow("long disc name") << longDisc << "Main Movie" << "" << 750 << QStringList{"STDiscName"};
+    QTest::newRow("deep folder") << "Summer Trip" << "Main Movie" << deep << 750
+                                 << QStringList{"efAbsDateiPfad", "efAbsExportPfad"};
+    QTest::newRow("deep folder, wide window") << "Summer Trip" << "Main Movie" << deep << 3000 << QStringList();
+}
+
+void TestMainWindow::clippedTextsShowWhole()
+{
+    QFETCH(QString, disc);
+    QFETCH(QString, track);
+    QFETCH(QString, folder);
+    QFETCH(int, width);
+    QFETCH(QStringList, tipped);
+    AppFixture f;
+    fixture::Description d = twoTracks();
+    d.discName = disc;
+    d.tracks[0].name = track;
+    QVERIFY(QDir(f.dir.path()).mkpath(folder.isEmpty() ? QStringLiteral(".") : folder));
+    const QString path = f.write(d, folder.isEmpty() ? QStringLiteral("Summer Trip.dspDisc")
+                                                     : folder + QStringLiteral("/Summer Trip.dspDisc"));
+    f.app.openDocument(path);
+    Window1 *w = f.app.mainWindow();
+    choose(w, QStringLiteral("PopupTrack=") + track);
+    choose(w, QStringLiteral("PopupStream=1 (English)"));
+    control<QPushButton>(w, "btnOpenThis")->click();
+    QCOMPARE(f.app.outputWindows().size(), 1);
+    WindowSTL *out = f.app.outputWindows()[0];
+    w->resize(width, w->height());
+
+    // Each control's whole text, as it holds it.
+    const auto wholeText = [](QWidget *c) {
+        if (auto *label = qobject_cast<QLabel *>(c))
+            return label->text();
+        if (auto *field = qobject_cast<QLineEdit *>(c))
+            return field->text();
+        return qobject_cast<QComboBox *>(c)->currentText();
+    };
+    QStringList found;
+    for (const char *name : {"StaticText2", "efAbsDateiPfad", "efAbsExportPfad", "PopupTrack", "PopupStream"}) {
+        QWidget *c = control(w, name);
+        if (!c->toolTip().isEmpty()) {
+            QCOMPARE(c->toolTip(), wholeText(c));
+            found.append(QLatin1String(name));
+        }
+    }
+    for (const char *name : {"STDiscName", "STTrack", "STLanguage"}) {
+        auto *c = out->findChild<QLabel *>(QLatin1String(name));
+        if (!c->toolTip().isEmpty()) {
+            QCOMPARE(c->toolTip(), wholeText(c));
+            found.append(QLatin1String(name));
+        }
+    }
+    QCOMPARE(found, tipped);
+
+    // The popup's row is clipped where its closed popup is.
+    auto *tracks = control<QComboBox>(w, "PopupTrack");
+    QCOMPARE(tracks->itemData(tracks->findText(track), Qt::ToolTipRole).toString(),
+             tipped.contains(QStringLiteral("PopupTrack")) ? track : QString());
+
+    // Over the path field the pointer rests on the drop area that covers it; its tooltip is the field's.
+    QWidget *drop = control(w, "efAbsDateiPfadDrop");
+    QHelpEvent help(QEvent::ToolTip, drop->rect().center(), drop->mapToGlobal(drop->rect().center()));
+    QCoreApplication::sendEvent(drop, &help);
+    QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(),
+             tipped.contains(QStringLiteral("efAbsDateiPfad")) ? QDir::toNativeSeparators(path) : QString());
+    QToolTip::hideText();
+}
+
+void TestMainWindow::tabsClearOfCaption_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("width");
+
+    for (const char *language : {"en", "de"})
+        for (int width : {725, 750, 1000, 2000})
+            QTest::addRow("%s, %d wide", language, width) << QString::fromLatin1(language) << width;
+}
+
+void TestMainWindow::tabsClearOfCaption()
+{
+    QFETCH(QString, language);
+    QFETCH(int, width);
+    TextsIn texts(language);
+    QVERIFY(texts.loaded);
+    AppFixture f;
+    Window1 *w = f.app.mainWindow();
+    w->resize(width, w->height());
+    QCoreApplication::processEvents();
+    QWidget *area = w->centralWidget();
+    auto *caption = control<QLabel>(w, "StaticText1");
+    QCOMPARE(caption->text(), SprachModul::W1_Text1());
+    auto *panel = control<QTabWidget>(w, "TabPanel1");
+    QTabBar *tabs = panel->tabBar();
+
+    const int captionEnd = caption->mapTo(area, QPoint(caption->contentsMargins().left(), 0)).x()
+                           + caption->fontMetrics().horizontalAdvance(caption->text());
+    const int firstTab = tabs->mapTo(area, tabs->tabRect(0).topLeft()).x();
+    const int lastTab = tabs->mapTo(area, tabs->tabRect(tabs->count() - 1).topRight()).x();
+    QVERIFY2(firstTab - captionEnd >= 4, qPrintable(QStringLiteral("caption ends at %1, tabs start at %2").arg(captionEnd).arg(firstTab)));
+    QVERIFY2(lastTab <= panel->geometry().right(), qPrintable(QStringLiteral("tabs end at %1").arg(lastTab)));
+    if (width >= 1000) {
+        // With room enough the tabs are centred over the panel.
+        const int tabsCentre = (firstTab + lastTab) / 2;
+        QVERIFY2(qAbs(tabsCentre - panel->geometry().center().x()) <= 2, qPrintable(QString::number(tabsCentre)));
+    }
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -11,7 +11,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QComboBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QWindow>
 #include <QtTest>
 
 using namespace quendrix;
@@ -72,6 +75,8 @@ private slots:
     void windowMenuEntries();
     void quitAsksEveryChangedWindow();
     void newWindowShowsLastBuild();
+    void namesShownAsTheyAre_data();
+    void namesShownAsTheyAre();
 };
 
 void TestOutputWindow::showsTheScript()
@@ -327,6 +332,59 @@ void TestOutputWindow::newWindowShowsLastBuild()
     QCOMPARE(again->title(), QStringLiteral("SummerTrip-TrkMainMovie-Str2.stl"));
     QCOMPARE(again->findChild<QLabel *>(QStringLiteral("STLanguage"))->text(), QStringLiteral("German"));
     QCOMPARE(f.app.windowList().count(), 4);
+}
+
+void TestOutputWindow::namesShownAsTheyAre_data()
+{
+    QTest::addColumn<QString>("disc");
+    QTest::addColumn<QString>("track");
+    QTest::addColumn<QString>("file");
+
+    QTest::newRow("plain") << "Summer Trip" << "Main Movie" << "Summer Trip.dspDisc";
+    QTest::newRow("ampersand") << "Tom & Jerry" << "Cat&Mouse" << "Tom & Jerry.dspDisc";
+    QTest::newRow("doubled ampersand") << "A&&B" << "Part&&One" << "A&&B.dspDisc";
+    QTest::newRow("ampersand at the ends") << "&Start" << "End&" << "&Start.dspDisc";
+    QTest::newRow("markup") << "<b>Bold</b>" << "<i>Slanted</i>" << "<b>Bold.dspDisc";
+    QTest::newRow("unsaved-changes mark") << "Disc[*]" << "Track [*]" << "Disc[*].dspDisc";
+}
+
+void TestOutputWindow::namesShownAsTheyAre()
+{
+    QFETCH(QString, disc);
+    QFETCH(QString, track);
+    QFETCH(QString, file);
+    AppFixture f;
+    fixture::Description d = twoTracks();
+    d.discName = disc;
+    d.tracks[0].name = track;
+    f.app.openDocument(f.write(d, file));
+    Window1 *main = f.app.mainWindow();
+    // The title the desktop shows.
+    QCOMPARE(main->windowHandle()->title(), file);
+
+    QComboBox *tracks = main->popup(Popup::Track);
+    tracks->setCurrentIndex(tracks->findText(track));
+    QCOMPARE(tracks->currentText(), track);
+    main->popup(Popup::Stream)->setCurrentIndex(2);
+    main->findChild<QPushButton *>(QStringLiteral("btnOpenThis"))->click();
+    QCOMPARE(f.app.outputWindows().size(), 1);
+    WindowSTL *out = f.app.outputWindows()[0];
+    QVERIFY2(out->title().contains(QString(track).remove(u' ')), qPrintable(out->title()));
+    QCOMPARE(out->windowHandle()->title(), out->title());
+
+    // The Export item names the window as it is, with no keyboard accelerator taken from it.
+    MenuBar *bar = out->menus();
+    bar->refresh();
+    QAction *saveAs = bar->item(Command::FileSaveAs);
+    QCOMPARE(saveAs->iconText(), QStringLiteral("Export ") + out->title());
+    QCOMPARE(QKeySequence::mnemonic(saveAs->text()), QKeySequence());
+
+    auto *discLabel = out->findChild<QLabel *>(QStringLiteral("STDiscName"));
+    auto *trackLabel = out->findChild<QLabel *>(QStringLiteral("STTrack"));
+    QCOMPARE(discLabel->text(), disc);
+    QCOMPARE(trackLabel->text(), track);
+    QCOMPARE(discLabel->textFormat(), Qt::PlainText);
+    QCOMPARE(trackLabel->textFormat(), Qt::PlainText);
 }
 
 QTEST_MAIN(TestOutputWindow)
