@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "app/platform.h"
+#include "app/windowmenuitem.h"
 #include "i18n/texts.h"
 #include "output/stlfile.h"
 #include "ui/anchoredarea.h"
@@ -161,7 +162,7 @@ void WindowSTL::bExportAsDialog()
 void WindowSTL::enableMenuItems(MenuBar &bar)
 {
     QAction *saveAs = bar.item(Command::FileSaveAs);
-    saveAs->setText(QStringLiteral("Export ") + shown::asMenuText(title()));
+    saveAs->setText(QStringLiteral("Export ") + literalMenuText(title()));
     saveAs->setEnabled(true);
     for (Command c : {Command::FileNew, Command::FileClose, Command::HelpManual})
         bar.item(c)->setEnabled(false);
