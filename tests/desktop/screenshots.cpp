@@ -137,10 +137,10 @@ int main(int argc, char *argv[])
     ok &= save(loading, folder, QStringLiteral("progress-counting"), suffix);
     app.closeProgressWindow(ProgressWindow::Loading);
 
-    // The building window with its running count, as during a long export.
+    // The building window with its running count, as while a long stream is opened.
     ProgressBarWindow *building = app.openProgressWindow(ProgressWindow::Building);
     state.title = SprachModul::DarstellBar_FensterTitel();
-    state.text = SprachModul::DarstellBarText1_1() + QString::number(1234);
+    state.text = SprachModul::DarstellBarText1() + QString::number(1234);
     state.value = 1234;
     state.maximum = 4000;
     building->setState(state);
