@@ -56,6 +56,7 @@ Commands:
 Options:
   --separator tab|space|none  the character around the field delimiters (default: tab)
   -h, --help                  shows this help
+  --version                   shows the version
 
 Exit status: 0 when everything asked was done, 1 when a load or a file failed,
 2 for a usage error (unknown option, or a track, stream, language or stream number

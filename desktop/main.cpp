@@ -10,10 +10,45 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include <cstdio>
+#include <cstring>
 #include <memory>
+
+namespace {
+
+const char kHelp[] = R"HELP(Usage: quendrix [FILE...]
+
+Opens the Quendrix main window. Each FILE, a DVD Studio Pro 4.x item description
+(.dspDisc, .dspTrack, .xml), is loaded as if it had been opened from the file manager.
+
+Options:
+  -h, --help     shows this help
+  --version      shows the version
+)HELP";
+
+// --help and --version answer on standard output without opening a window, so they work
+// without a display too. Everything else is left to Qt and to the document list.
+bool answeredInformationOption(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kHelp, stdout);
+            return true;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::fputs("quendrix " QUENDRIX_VERSION "\n", stdout);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    if (answeredInformationOption(argc, argv))
+        return 0;
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quendrix"));
     QApplication::setApplicationVersion(QStringLiteral(QUENDRIX_VERSION));

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what building and testing Quendrix needs, from Debian's packages.
+# Installs what building and testing Quendrix needs, from Debian's packages; with --package
+# also what building and checking the Debian package needs (scripts/package.sh).
 set -euo pipefail
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
@@ -9,7 +10,11 @@ packages=(
     qt6-svg-dev libqt6svg6 qt6-translations-l10n
     libpugixml-dev
     fonts-dejavu-core
+    bash-completion groff-base
 )
+if [ "${1:-}" = "--package" ]; then
+    packages+=(dpkg-dev file lintian appstream desktop-file-utils man-db)
+fi
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
