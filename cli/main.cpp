@@ -26,6 +26,9 @@ constexpr int kOk = 0;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
+// The manual page (packaging/manpages.txt) and the bash completion
+// (packaging/quendrix-cli.bash-completion) name the same commands, options and values as this
+// text; tst_manpages and tst_completion compare them, so a change here goes there too.
 const char kHelp[] = R"HELP(Usage: quendrix-cli COMMAND FILE [OPTIONS]
 
 Reads a DVD Studio Pro 4.x item description (.dspDisc, .dspTrack, .xml) and writes

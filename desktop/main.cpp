@@ -16,6 +16,7 @@
 
 namespace {
 
+// The manual page (packaging/manpages.txt) names the same options; tst_manpages compares them.
 const char kHelp[] = R"HELP(Usage: quendrix [FILE...]
 
 Opens the Quendrix main window. Each FILE, a DVD Studio Pro 4.x item description
