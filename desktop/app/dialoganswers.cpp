@@ -75,6 +75,8 @@ int askThreeWay(QWidget *parent, const QString &message, const QString &explanat
 {
     DialogHolder<QMessageBox> box(QMessageBox::Warning, QStringLiteral("Quendrix"), message, QMessageBox::NoButton,
                                   parent);
+    // Names and parser messages in the text show as they are, never as markup.
+    box->setTextFormat(Qt::PlainText);
     box->setInformativeText(explanation);
     box->setWindowModality(Qt::WindowModal);
     QPushButton *actionButton = box->addButton(action, QMessageBox::AcceptRole);
@@ -170,6 +172,7 @@ void DialogAnswers::message(QWidget *parent, const QString &text)
 {
     platform::beep();
     DialogHolder<QMessageBox> box(QMessageBox::Warning, QStringLiteral("Quendrix"), text, QMessageBox::Ok, parent);
+    box->setTextFormat(Qt::PlainText);
     box->exec();
 }
 

@@ -15,6 +15,8 @@
 #include "ui/style.h"
 
 #include <QFileOpenEvent>
+#include <QMessageBox>
+#include <QTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -51,6 +53,8 @@ private slots:
     void progressWindow_data();
     void progressWindow();
     void missingPictureShowsNothing();
+    void messageBoxesShowTextAsItIs_data();
+    void messageBoxesShowTextAsItIs();
     void progressFirstLineFits_data();
     void progressFirstLineFits();
     // Installs the German translation: keep it last.
@@ -339,6 +343,52 @@ void TestAppShell::progressFirstLineFits()
     const QFont design = style::controlFont(style::kSystemSize, true);
     if (QFontMetrics(design).horizontalAdvance(text) <= room)
         QCOMPARE(first->font().pixelSize(), style::kSystemSize);
+}
+
+void TestAppShell::messageBoxesShowTextAsItIs_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("text");
+
+    const QString markup = SprachModul::msgErrorSichernAls1() + QStringLiteral("<b>Bold</b>.stl")
+                           + SprachModul::msgErrorSichernAls2();
+    const QString parser = SprachModul::msgErrorLaden() + QStringLiteral("\n\nError in Line: 3\nError in Node <plist>");
+    QTest::newRow("message, name with markup") << "message" << markup;
+    QTest::newRow("message, parser node") << "message" << parser;
+    QTest::newRow("file exists") << "collision" << SprachModul::bSaveMsg1() + QStringLiteral("<i>Trip</i>.stl");
+    QTest::newRow("close question")
+        << "close" << SprachModul::bCanelCloseMsg1() + QStringLiteral("<u>Trip</u>.stl") + SprachModul::bCanelCloseMsg2();
+}
+
+void TestAppShell::messageBoxesShowTextAsItIs()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, text);
+    // The real dialogs: each box is looked at and dismissed as soon as it shows.
+    DialogAnswers dialogs;
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    bool seen = false;
+    QTimer::singleShot(0, this, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            if (!box || !box->isVisible())
+                continue;
+            seen = true;
+            shown = box->text();
+            format = box->textFormat();
+            box->done(0);
+        }
+    });
+    if (kind == u"message")
+        dialogs.message(nullptr, text);
+    else if (kind == u"collision")
+        dialogs.collision(nullptr, text, SprachModul::bSaveExplanation());
+    else
+        dialogs.closeQuestion(nullptr, text, SprachModul::bCanelCloseExplanation());
+    QVERIFY(seen);
+    QCOMPARE(shown, text);
+    QCOMPARE(format, Qt::PlainText);
 }
 
 void TestAppShell::missingPictureShowsNothing()
