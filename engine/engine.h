@@ -109,6 +109,9 @@ public:
     void setAccountName(const QString &name) { accountName_ = name; }
     // Minimum time between two yields to the host, in milliseconds (0: yield at every step).
     void setYieldInterval(int ms) { yieldIntervalMs_ = ms; }
+    // Whether loads without the XML view read the file as a stream (the default) or always build
+    // the document tree; both fill the model alike.
+    void setStreamingReader(bool on) { streaming_ = on; }
 
 private:
     enum class Filter { All, Language, StreamNumber };
@@ -117,6 +120,12 @@ private:
     LoadResult load(const QByteArray *buffer, const QString &path, const QString &fileName,
                     LoadOrigin origin);
     LoadResult MakeNodeList(const pugi::xml_document &doc);
+    // Loads with the streaming reader; false, with the model as before, when it gives up or the
+    // load would end with a message, so that the tree parser loads the document instead.
+    bool loadStreaming(const QByteArray *buffer, const QString &path, const QString &fileName,
+                       LoadResult &result);
+    // Fills in the file fields and the note field once a document has been read.
+    void showOpened(const QString &path, const QString &fileName, const pugi::xml_document *doc);
     void prepareLists();
     void fillBatchLists();
     void runBatch(Filter filter, bool exporting);
@@ -135,6 +144,7 @@ private:
     ProgressState building_;
     QElapsedTimer pace_;
     int yieldIntervalMs_ = 10;
+    bool streaming_ = true;
     QDateTime buildTime_;
     QString accountName_;
     ExportReport report_;

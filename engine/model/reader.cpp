@@ -278,6 +278,10 @@ LoadResult Engine::load(const QByteArray *buffer, const QString &path, const QSt
     const unsigned flags = m_.ShowXML ? kParseFlags : kWalkFlags;
     // Only a regular file is read: a folder has no size to read, and a pipe would wait forever.
     const bool readable = buffer || QFileInfo(path).isFile();
+    // Without the XML view no tree is needed: the streaming reader loads what it understands.
+    LoadResult streamed;
+    if (readable && !m_.ShowXML && streaming_ && loadStreaming(buffer, path, fileName, streamed))
+        return finish(streamed);
     const pugi::xml_parse_result parsed =
         !readable ? pugi::xml_parse_result()
         : buffer  ? doc->load_buffer(buffer->constData(), size_t(buffer->size()), flags)
@@ -304,6 +308,15 @@ LoadResult Engine::load(const QByteArray *buffer, const QString &path, const QSt
     }
     progress(ProgressWindow::Loading, true);
 
+    showOpened(path, fileName, doc.get());
+
+    LoadResult result = MakeNodeList(*doc);
+    doc.reset(); // nothing reads the document after the walk
+    return finish(result);
+}
+
+void Engine::showOpened(const QString &path, const QString &fileName, const pugi::xml_document *doc)
+{
     m_.myDateiName = fileName;
     if (m_.ShowXML) {
         // A tab per level on every line makes the text grow with the square of the depth; a
@@ -333,10 +346,6 @@ LoadResult Engine::load(const QByteArray *buffer, const QString &path, const QSt
         setExportFolder(info.absolutePath());
         host_.documentOpened(fileName, m_.myAbsDateiPfad, m_.myAbsExportPfad);
     }
-
-    LoadResult result = MakeNodeList(*doc);
-    doc.reset(); // nothing reads the document after the walk
-    return finish(result);
 }
 
 LoadResult Engine::MakeNodeList(const pugi::xml_document &doc)
