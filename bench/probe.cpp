@@ -3,9 +3,11 @@
 // process (VmHWM) in kB.
 //
 //   floor FILE          pugixml load_file with the default flags into a DOM, nothing else
-//   load FILE           Engine::loadFile: parse, walk (query, clips, batch lists), DOM released
+//   load FILE           Engine::loadFile as a stream: read, clips decoded on the way, batch lists
+//   load-tree FILE      Engine::loadFile through the document tree: parse, walk, DOM released
 //   steps FILE          a load, then the list steps and the build of the largest stream, repeated
 //   export FILE FOLDER  a load, then Engine::ExportAll into FOLDER
+//   export-tree FILE FOLDER  the same with the load through the document tree
 
 #include "engine.h"
 #include "i18n/translations.h"
@@ -174,10 +176,11 @@ int steps(const QString &file)
     return 0;
 }
 
-int exportAll(const QString &file, const QString &folder)
+int exportAll(const QString &file, const QString &folder, bool streaming)
 {
     ProbeHost host;
     auto engine = std::make_unique<Engine>(host);
+    engine->setStreamingReader(streaming);
     if (!load(*engine, host, file))
         return 1;
     print("load_peak_kb", double(peakKb()));
@@ -205,9 +208,10 @@ int main(int argc, char *argv[])
     const QString file = args.value(2);
     if (mode == u"floor" && args.size() == 3)
         return floor(file);
-    if (mode == u"load" && args.size() == 3) {
+    if ((mode == u"load" || mode == u"load-tree") && args.size() == 3) {
         ProbeHost host;
         Engine engine(host);
+        engine.setStreamingReader(mode == u"load");
         if (!load(engine, host, file))
             return 1;
         print("load_peak_kb", double(peakKb()));
@@ -215,8 +219,8 @@ int main(int argc, char *argv[])
     }
     if (mode == u"steps" && args.size() == 3)
         return steps(file);
-    if (mode == u"export" && args.size() == 4)
-        return exportAll(file, args[3]);
-    std::fprintf(stderr, "usage: quendrix-bench-probe floor|load|steps FILE, or export FILE FOLDER\n");
+    if ((mode == u"export" || mode == u"export-tree") && args.size() == 4)
+        return exportAll(file, args[3], mode == u"export");
+    std::fprintf(stderr, "usage: quendrix-bench-probe floor|load|load-tree|steps FILE, or export|export-tree FILE FOLDER\n");
     return 2;
 }

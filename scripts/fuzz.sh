@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each of them for SECONDS (default 60), one
-# after another: fuzz_load (bytes as a description), fuzz_build (every build and export of what
+# after another: fuzz_load (bytes as a description), fuzz_stream (the streaming reader against
+# the document tree), fuzz_build (every build and export of what
 # was loaded), fuzz_blob (the archive decoders) and fuzz_values (stored value conversions).
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
@@ -15,7 +16,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift $(( $# > 0 ? 1 : 0 ))
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_load fuzz_build fuzz_blob fuzz_values)
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_load fuzz_stream fuzz_build fuzz_blob fuzz_values)
 
 ./scripts/install-deps.sh
 if ! command -v clang++ >/dev/null || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
@@ -42,7 +43,7 @@ export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
 failed=0
 for target in "${targets[@]}"; do
     case $target in
-        fuzz_load|fuzz_build) seed=load; maxlen=65536 ;;
+        fuzz_load|fuzz_stream|fuzz_build) seed=load; maxlen=65536 ;;
         fuzz_blob) seed=blob; maxlen=4096 ;;
         fuzz_values) seed=values; maxlen=256 ;;
         *) echo "unknown target $target" >&2; exit 2 ;;

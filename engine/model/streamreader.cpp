@@ -88,9 +88,12 @@ constexpr ValuePath kPaths[] = {
 
 // The paths of every role as a tree of element indexes; a leaf names its slot.
 struct Paths {
+    static constexpr int kIndexes = 128; // above the highest element index of any path
     struct Node {
         std::vector<std::pair<int, int>> children; // element index, node
+        std::array<qint16, kIndexes> next;          // node of each element index, -1 for none
         int slot = -1;
+        Node() { next.fill(-1); }
     };
     std::vector<Node> nodes;
     std::array<int, kTopRole + 1> root{};
@@ -119,6 +122,7 @@ struct Paths {
                 if (next < 0) {
                     next = int(nodes.size());
                     nodes[std::size_t(node)].children.emplace_back(index, next);
+                    nodes[std::size_t(node)].next[std::size_t(index)] = qint16(next);
                     nodes.emplace_back();
                 }
                 node = next;
@@ -383,11 +387,10 @@ struct StreamReader::State {
                 if (index > p.lastTop[std::size_t(role)])
                     complete(depth - 1, role);
             }
-            for (int i = 0; i < parent.links; ++i) {
+            for (int i = 0; i < parent.links && index < Paths::kIndexes; ++i) {
                 const Link &l = parent.link[std::size_t(i)];
-                for (const auto &[k, n] : p.nodes[std::size_t(l.node)].children) {
-                    if (k != index)
-                        continue;
+                const int n = p.nodes[std::size_t(l.node)].next[std::size_t(index)];
+                if (n >= 0) {
                     const int slot = p.nodes[std::size_t(n)].slot;
                     if (slot >= 0) {
                         if (f.leaves == kMaxLinks)
@@ -493,7 +496,9 @@ struct StreamReader::State {
         while (t.nameChar[byte(s)])
             ++s;
         const int length = int(s - name);
-        std::array<std::pair<const char *, std::size_t>, 8> seen;
+        constexpr std::size_t kAttributes = 8;
+        const char *seenName[kAttributes];
+        std::size_t seenLength[kAttributes];
         std::size_t attributes = 0;
         bool empty = false;
         for (;;) {
@@ -520,12 +525,13 @@ struct StreamReader::State {
             while (t.nameChar[byte(s)])
                 ++s;
             const std::size_t attributeLength = std::size_t(s - attribute);
-            if (attributes == seen.size())
+            if (attributes == kAttributes)
                 return fail();
             for (std::size_t i = 0; i < attributes; ++i)
-                if (seen[i].second == attributeLength && std::memcmp(seen[i].first, attribute, attributeLength) == 0)
+                if (seenLength[i] == attributeLength && std::memcmp(seenName[i], attribute, attributeLength) == 0)
                     return fail();
-            seen[attributes++] = {attribute, attributeLength};
+            seenName[attributes] = attribute;
+            seenLength[attributes++] = attributeLength;
             while (t.space[byte(s)])
                 ++s;
             if (*s != '=')
@@ -770,7 +776,13 @@ struct StreamReader::State {
                     return end;
                 }
             }
-            const char *gt = static_cast<const char *>(std::memchr(s, '>', std::size_t(end - s)));
+            // Tags are short: a plain look beats a call for the first bytes.
+            const char *gt = s + 1;
+            const char *near = std::min(end, s + 32);
+            while (gt < near && *gt != '>')
+                ++gt;
+            if (gt == near)
+                gt = gt == end ? nullptr : static_cast<const char *>(std::memchr(gt, '>', std::size_t(end - gt)));
             if (!gt)
                 return s;
             if (!tag(s, gt))
