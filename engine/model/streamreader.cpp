@@ -354,6 +354,81 @@ struct StreamReader::State {
         return true;
     }
 
+    // Counts a new element child of `parent`, the top element; its roles whose values all lie
+    // before that child are complete. Returns the child's index.
+    int adopt(Frame &parent)
+    {
+        const int index = parent.children++;
+        parent.hasChild = true;
+        std::uint32_t open = parent.roles & kValueRoles & ~parent.done;
+        while (open) {
+            const int role = __builtin_ctz(open);
+            open &= open - 1;
+            if (index > p.lastTop[std::size_t(role)])
+                complete(depth - 1, role);
+        }
+        return index;
+    }
+
+    // Whether the next child of the top element, named so, can matter in no way beyond being
+    // counted: no value path leads into it and it cannot be part of a clip's chain.
+    bool inert(const char *name, int length) const
+    {
+        if ((length == 4 && (std::memcmp(name, "dict", 4) == 0 || std::memcmp(name, "data", 4) == 0))
+            || (length == 5 && std::memcmp(name, "array", 5) == 0))
+            return false;
+        const Frame &parent = frames[std::size_t(depth - 1)];
+        const int index = parent.children;
+        if (index >= Paths::kIndexes)
+            return true;
+        for (int i = 0; i < parent.links; ++i)
+            if (p.nodes[std::size_t(parent.link[std::size_t(i)].node)].next[std::size_t(index)] >= 0)
+                return false;
+        return true;
+    }
+
+    // The common tags where the bytes are plenty: <name>, <name/>, </name>, and a whole
+    // <name>text</name> of an inert element. Returns where reading goes on, or null to take the
+    // general way.
+    const char *quickTag(const char *s, const char *end)
+    {
+        if (s[1] == '/') {
+            const Frame &f = frames[std::size_t(depth - 1)];
+            const char *after = s + 2 + f.nameLength;
+            if (std::memcmp(s + 2, f.name, std::size_t(f.nameLength)) != 0 || *after != '>')
+                return nullptr;
+            return close() ? after + 1 : end;
+        }
+        const char *name = s + 1;
+        if (!t.nameStart[byte(name)])
+            return nullptr;
+        const char *e = name + 1;
+        const char *limit = name + kMaxName + 1;
+        while (e < limit && t.nameChar[byte(e)])
+            ++e;
+        if (e == limit)
+            return nullptr;
+        const int length = int(e - name);
+        if (*e == '/' && e[1] == '>') {
+            if (inert(name, length)) {
+                adopt(frames[std::size_t(depth - 1)]);
+                return e + 2;
+            }
+            return open(name, length) && close() ? e + 2 : end;
+        }
+        if (*e != '>')
+            return nullptr;
+        if (inert(name, length)) {
+            const char *q = findAny(e + 1, end, '<', '\0', '<', '<');
+            if (end - q > length + 2 && *q == '<' && q[1] == '/' && std::memcmp(q + 2, name, std::size_t(length)) == 0
+                && q[2 + length] == '>') {
+                adopt(frames[std::size_t(depth - 1)]);
+                return q + 3 + length;
+            }
+        }
+        return open(name, length) ? e + 1 : end;
+    }
+
     bool open(const char *name, int length)
     {
         if (depth >= kMaxDepth || length > kMaxName)
@@ -378,15 +453,7 @@ struct StreamReader::State {
         bool candidate = false;
         if (depth > 0) {
             Frame &parent = frames[std::size_t(depth - 1)];
-            const int index = parent.children++;
-            parent.hasChild = true;
-            std::uint32_t open = parent.roles & kValueRoles & ~parent.done;
-            while (open) {
-                const int role = __builtin_ctz(open);
-                open &= open - 1;
-                if (index > p.lastTop[std::size_t(role)])
-                    complete(depth - 1, role);
-            }
+            const int index = adopt(parent);
             for (int i = 0; i < parent.links && index < Paths::kIndexes; ++i) {
                 const Link &l = parent.link[std::size_t(i)];
                 const int n = p.nodes[std::size_t(l.node)].next[std::size_t(index)];
@@ -775,6 +842,17 @@ struct StreamReader::State {
                     fail();
                     return end;
                 }
+            }
+            if (mode == Mode::Content && end - s > 2 * kMaxName + 8) {
+                lastCR = false;
+                const char *tagStart = s;
+                s = quickTag(s, end);
+                if (s) {
+                    if (failed)
+                        return end;
+                    continue;
+                }
+                s = tagStart;
             }
             // Tags are short: a plain look beats a call for the first bytes.
             const char *gt = s + 1;
