@@ -13,6 +13,7 @@ namespace quendrix::test {
 struct HelpText {
     QStringList commands;                        // in the order of the help
     QMap<QString, QStringList> commandOptions;   // command -> options of its usage lines, sorted
+    QStringList severalFiles;                    // commands whose usage takes "FILE..."
     QStringList options;                         // every option named anywhere, sorted
     QStringList globalOptions;                   // options of "Options:" that no usage line names
     QMap<QString, QStringList> values;           // option -> its values, in their order
@@ -56,6 +57,8 @@ inline HelpText parseHelp(const QString &help)
                 command = m.captured(1);
                 h.commands.append(command);
                 h.commandOptions[command] = man::optionsIn(line);
+                if (line.contains(QLatin1String(" FILE...")))
+                    h.severalFiles.append(command);
                 inUsage = true;
             } else if (inUsage && !command.isEmpty()
                        && (t.startsWith(QLatin1Char('[')) || t.startsWith(QLatin1Char('(')) || t.startsWith(QLatin1Char('-')))) {

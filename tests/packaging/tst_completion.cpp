@@ -217,10 +217,14 @@ void TestCompletion::candidates_data()
                                                       QStringLiteral("--stream"));
 
     // File names.
-    QTest::newRow("descriptions and folders")
-        << QStringList{QStringLiteral("list"), QString()} << none
-        << QStringList{QStringLiteral("a.dspDisc"), QStringLiteral("b.dspTrack"), QStringLiteral("broken.dspDisc"),
-                       QStringLiteral("c.xml"), QStringLiteral("e.dsptrack"), QStringLiteral("sub folder")};
+    const QStringList descriptions{QStringLiteral("a.dspDisc"), QStringLiteral("b.dspTrack"), QStringLiteral("broken.dspDisc"),
+                                   QStringLiteral("c.xml"), QStringLiteral("e.dsptrack"), QStringLiteral("sub folder")};
+    QTest::newRow("descriptions and folders") << QStringList{QStringLiteral("list"), QString()} << none << descriptions;
+    // A command that takes "FILE..." goes on offering descriptions; the others take one.
+    for (const QString &command : help_.commands)
+        QTest::addRow("after the file of %s", qPrintable(command))
+            << QStringList{command, quotedFile, QString()} << none
+            << (help_.severalFiles.contains(command) ? descriptions : QStringList());
     QTest::newRow("export folders only")
         << QStringList{QStringLiteral("export"), quotedFile, QStringLiteral("--export-folder"), QString()} << none
         << QStringList{QStringLiteral("sub folder")};

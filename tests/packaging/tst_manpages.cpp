@@ -375,19 +375,21 @@ void TestManPages::helpText_data()
     QTest::addColumn<QStringList>("commands");
     QTest::addColumn<QStringList>("commandOptions"); // "command: options"
     QTest::addColumn<QStringList>("globalOptions");
+    QTest::addColumn<QStringList>("severalFiles");
     const QString help = QStringLiteral(
         "Usage: tool COMMAND FILE [OPTIONS]\n\nReads --nothing here.\n\nCommands:\n"
         "  list FILE [--json]\n      Shows it; see --output of convert.\n\n"
-        "  convert FILE --track T\n              [--separator a|b] [--output PATH]\n"
+        "  convert FILE... --track T\n              [--separator a|b] [--output PATH]\n"
         "      Builds it.\n      Example: tool convert x --track 1\n"
         "Options:\n  --separator a|b  the separator\n  -h, --help       this help\n  --version        the version\n");
     QTest::newRow("commands with usage over two lines")
         << help << QStringList{QStringLiteral("list"), QStringLiteral("convert")}
         << QStringList{QStringLiteral("convert: --output --separator --track"), QStringLiteral("list: --json")}
-        << QStringList{QStringLiteral("--help"), QStringLiteral("--version"), QStringLiteral("-h")};
+        << QStringList{QStringLiteral("--help"), QStringLiteral("--version"), QStringLiteral("-h")}
+        << QStringList{QStringLiteral("convert")};
     QTest::newRow("no commands") << QStringLiteral("Usage: app [FILE...]\n\nOptions:\n  -h, --help  help\n")
                                  << QStringList() << QStringList()
-                                 << QStringList{QStringLiteral("--help"), QStringLiteral("-h")};
+                                 << QStringList{QStringLiteral("--help"), QStringLiteral("-h")} << QStringList();
 }
 
 void TestManPages::helpText()
@@ -396,6 +398,7 @@ void TestManPages::helpText()
     QFETCH(QStringList, commands);
     QFETCH(QStringList, commandOptions);
     QFETCH(QStringList, globalOptions);
+    QFETCH(QStringList, severalFiles);
     const test::HelpText h = test::parseHelp(help);
     QCOMPARE(h.commands, commands);
     QStringList perCommand;
@@ -403,6 +406,7 @@ void TestManPages::helpText()
         perCommand.append(it.key() + QStringLiteral(": ") + it.value().join(QLatin1Char(' ')));
     QCOMPARE(perCommand, commandOptions);
     QCOMPARE(h.globalOptions, globalOptions);
+    QCOMPARE(h.severalFiles, severalFiles);
 }
 
 QTEST_GUILESS_MAIN(TestManPages)
