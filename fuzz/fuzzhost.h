@@ -69,9 +69,13 @@ inline void checkLoad(const Engine &engine, const LoadResult &r)
                            m.DVDColorIndex3.size(), m.DVDColorIndex4.size(), m.DVDTextContrast.size(),
                            m.DVDOutline1Contrast.size(), m.DVDOutline2Contrast.size(),
                            m.DVDBackgroundContrast.size(), m.DVDFadeIn.size(), m.DVDFadeOut.size(),
-                           m.DVDForceDisplay.size(), m.DVDSubBitmap.size(), m.DVDImageX.size(), m.DVDImageY.size()})
+                           m.DVDForceDisplay.size(), m.DVDSubBitmap.size(), m.DVDImageX.size(), m.DVDImageY.size(),
+                           m.DVDStartTicks.size(), m.DVDDurationTicks.size(), m.DVDFps.size(),
+                           m.DVDClipTextPlain.size()})
         require(size == n, "every per-clip array has maxID entries");
     require(r.ok() == r.message.isEmpty(), "a failed load has a message, a good one none");
+    for (int fps : m.DVDFps)
+        require(fps == 25 || fps == 30 || fps == 50 || fps == 60, "a clip's frame rate is one the time codes count");
     for (const QString &tc : m.DVDTcIn + m.DVDTcOut)
         require(tc.size() >= 11 && !tc.startsWith(QLatin1Char('-')), "time codes are never negative");
 }

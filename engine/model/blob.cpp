@@ -81,7 +81,7 @@ QString clipTextFixed(const QByteArray &blob)
     return withBarsForLineBreaks(beforeDictionary(part(blob, 74))).trimmed();
 }
 
-QString clipTextLengthPrefixed(const QByteArray &blob)
+QString clipTextLengthPrefixedPlain(const QByteArray &blob)
 {
     const qsizetype plus = blob.indexOf('+');
     const QByteArrayView s = plus >= 0 ? part(blob, plus) : QByteArrayView(blob);
@@ -109,7 +109,21 @@ QString clipTextLengthPrefixed(const QByteArray &blob)
     }
     if (!haveLength)
         text = beforeDictionary(part(s, 2));
-    return CheckNonPrintableChr(withBarsForLineBreaks(text));
+    return QString::fromUtf8(text);
+}
+
+QString clipLineText(QString plain)
+{
+    // Line-break bytes only ever decode to line breaks, also next to invalid UTF-8, so they are
+    // replaced after decoding. Without any, the result shares the plain text's data.
+    plain.replace(QLatin1Char('\r'), QLatin1Char('|'));
+    plain.replace(QLatin1Char('\n'), QLatin1Char('|'));
+    return CheckNonPrintableChr(plain);
+}
+
+QString clipTextLengthPrefixed(const QByteArray &blob)
+{
+    return clipLineText(clipTextLengthPrefixedPlain(blob));
 }
 
 QString horizontalAlignment(const QByteArray &attributes)
@@ -149,7 +163,8 @@ void decodeTextBlob(const char *textBase64, DecodedBlobs &into)
 {
     const QByteArray text = fromBase64(textBase64);
     into.clipText = clipTextFixed(text);
-    into.clipTextAlt = clipTextLengthPrefixed(text);
+    into.clipTextPlain = clipTextLengthPrefixedPlain(text);
+    into.clipTextAlt = clipLineText(into.clipTextPlain);
 }
 
 void decodeAttributeBlob(const char *attributesBase64, DecodedBlobs &into)

@@ -4,7 +4,10 @@
 
 #include "model/values.h"
 
+#include <QtNumeric>
+
 #include <cmath>
+#include <limits>
 
 namespace quendrix {
 
@@ -15,6 +18,14 @@ qint64 wholeTicks(double ticks)
     if (std::fabs(ticks) >= 9.0e18)
         return ticks < 0 ? 0 : qint64(9.0e18);
     return qint64(ticks);
+}
+
+qint64 tickDifference(qint64 end, qint64 start)
+{
+    qint64 difference = 0;
+    if (qSubOverflow(end, start, &difference))
+        return end > start ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    return difference;
 }
 
 const DecodedBlobs &ClipAppender::AttributeCache::decode(const char *base64)
@@ -62,6 +73,7 @@ bool ClipAppender::append(const RawClip &c)
     decodeTextBlob(c.textBlob, blobs_);
     m_.DVDClipText.append(std::move(blobs_.clipText));
     m_.DVDClipTextAlt.append(std::move(blobs_.clipTextAlt));
+    m_.DVDClipTextPlain.append(std::move(blobs_.clipTextPlain));
     const DecodedBlobs &format = attributes_.decode(v[AttributeBlob]);
     m_.DVDHorzTextAlign.append(format.horzAlign);
     m_.DVDFontName.append(format.fontName);
@@ -74,8 +86,12 @@ bool ClipAppender::append(const RawClip &c)
     m_.DVDSubStream.append(streams_(c.stream));
     const double durationTicks = leadingNumber(v[Duration]);
     const qint64 startTicks = wholeTicks(leadingNumber(v[Start]));
+    const qint64 endTicks = wholeTicks(durationTicks + double(startTicks));
     m_.DVDTcIn.append(ticksToTimeCode(startTicks, fps));
-    m_.DVDTcOut.append(ticksToTimeCode(wholeTicks(durationTicks + double(startTicks)), fps));
+    m_.DVDTcOut.append(ticksToTimeCode(endTicks, fps));
+    m_.DVDStartTicks.append(startTicks);
+    m_.DVDDurationTicks.append(tickDifference(endTicks, startTicks));
+    m_.DVDFps.append(fps);
     m_.DVDSubBitmap.append(bitmaps_(v[Bitmap]));
     m_.DVDFadeIn.append(fadesIn_(v[FadeIn]));
     m_.DVDFadeOut.append(fadesOut_(v[FadeOut]));

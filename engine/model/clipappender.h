@@ -109,4 +109,7 @@ private:
 // any real time.
 qint64 wholeTicks(double ticks);
 
+// end − start, held at the nearest end of the range where it does not fit.
+qint64 tickDifference(qint64 end, qint64 start);
+
 } // namespace quendrix

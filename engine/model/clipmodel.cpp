@@ -13,7 +13,7 @@ void forEachClipArray(ClipModel &m, F &&f)
           &m.DVDOutline1Contrast, &m.DVDOutline2Contrast, &m.DVDBackgroundContrast,
           &m.DVDHorzTextAlign, &m.DVDVertTextAlign, &m.DVDSubtitleImageOffsetX,
           &m.DVDSubtitleImageOffsetY, &m.DVDSubtitleTextOffsetX, &m.DVDSubtitleTextOffsetY,
-          &m.DVDFadeIn, &m.DVDFadeOut, &m.DVDForceDisplay})
+          &m.DVDFadeIn, &m.DVDFadeOut, &m.DVDForceDisplay, &m.DVDClipTextPlain})
         f(*a);
 }
 } // namespace
@@ -25,6 +25,9 @@ void ClipModel::ResetVariables()
     currentTrackName.clear();
     DVDImageX.clear();
     DVDImageY.clear();
+    DVDStartTicks.clear();
+    DVDDurationTicks.clear();
+    DVDFps.clear();
     forEachClipArray(*this, [](QList<QString> &a) { a.clear(); });
     maxID = 0;
     mySTLSring.clear();
@@ -34,6 +37,9 @@ void ClipModel::reserve(qsizetype clips)
 {
     DVDImageX.reserve(clips);
     DVDImageY.reserve(clips);
+    DVDStartTicks.reserve(clips);
+    DVDDurationTicks.reserve(clips);
+    DVDFps.reserve(clips);
     forEachClipArray(*this, [clips](QList<QString> &a) { a.reserve(clips); });
 }
 

@@ -51,6 +51,10 @@ struct ClipModel {
     QList<QString> DVDSubBitmap;
     QList<int> DVDImageX;
     QList<int> DVDImageY;
+    QList<qint64> DVDStartTicks;    // the 27 MHz ticks DVDTcIn is made from
+    QList<qint64> DVDDurationTicks; // the ticks DVDTcOut is made from, less DVDStartTicks
+    QList<int> DVDFps;              // frames counted per second of time code: 25, 30, 50 or 60
+    QList<QString> DVDClipTextPlain; // DVDClipTextAlt before line breaks became "|" and controls were marked
 
     // Selection.
     QString currentTrackName;

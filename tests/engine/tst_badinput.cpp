@@ -74,7 +74,8 @@ QList<qsizetype> arraySizes(const ClipModel &m)
             m.DVDColorIndex1.size(), m.DVDColorIndex2.size(), m.DVDColorIndex3.size(), m.DVDColorIndex4.size(),
             m.DVDTextContrast.size(), m.DVDOutline1Contrast.size(), m.DVDOutline2Contrast.size(),
             m.DVDBackgroundContrast.size(), m.DVDFadeIn.size(), m.DVDFadeOut.size(), m.DVDForceDisplay.size(),
-            m.DVDSubBitmap.size(), m.DVDImageX.size(), m.DVDImageY.size()};
+            m.DVDSubBitmap.size(), m.DVDImageX.size(), m.DVDImageY.size(), m.DVDStartTicks.size(),
+            m.DVDDurationTicks.size(), m.DVDFps.size(), m.DVDClipTextPlain.size()};
 }
 
 // The peak resident memory of this process so far, in bytes.
@@ -148,7 +149,7 @@ void TestBadInput::cutAtEachLevel()
     QCOMPARE(int(r.status), status);
     const ClipModel &m = l.engine.model();
     QCOMPARE(m.DVDTrack, tracks);
-    QCOMPARE(arraySizes(m), QList<qsizetype>(28, m.maxID));
+    QCOMPARE(arraySizes(m), QList<qsizetype>(arraySizes(m).size(), m.maxID));
     QCOMPARE(r.clips, m.maxID);
     QString message;
     if (r.status == LoadStatus::MissingNode)

@@ -68,29 +68,47 @@ void TestBlob::lengthForms_data()
 {
     QTest::addColumn<QByteArray>("blob");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("plain"); // empty: the same as text
     const QByteArray be = headerUpToPlus(ByteOrder::Big);
     const QByteArray le = headerUpToPlus(ByteOrder::Little);
     const QByteArray body(200, 'z');
-    QTest::newRow("129 0 200") << be + QByteArray("\x81\x00\xC8", 3) + body + tail() << QString(200, u'z');
-    QTest::newRow("16-bit, little-endian") << le + QByteArray("\x81\xC8\x00", 3) + body + tail() << QString(200, u'z');
+    QTest::newRow("129 0 200") << be + QByteArray("\x81\x00\xC8", 3) + body + tail() << QString(200, u'z') << "";
+    QTest::newRow("16-bit, little-endian") << le + QByteArray("\x81\xC8\x00", 3) + body + tail() << QString(200, u'z')
+                                           << "";
     QTest::newRow("32-bit, big-endian") << be + QByteArray("\x82\x00\x00\x00\xC8", 5) + body + tail()
-                                        << QString(200, u'z');
+                                        << QString(200, u'z') << "";
     QTest::newRow("32-bit, little-endian") << le + QByteArray("\x82\xC8\x00\x00\x00", 5) + body + tail()
-                                           << QString(200, u'z');
+                                           << QString(200, u'z') << "";
     // A length past the end of the blob falls back to the end marker.
-    QTest::newRow("length past the end") << be + QByteArray("\x7F") + "Short" + tail() << "Short";
-    QTest::newRow("unknown length marker") << be + QByteArray("\x83") + "Odd" + tail() << "Odd";
-    QTest::newRow("no plus") << QByteArray("abcdefNSDictionary") << "";
-    QTest::newRow("plus at the end") << QByteArray("abc+") << "";
-    QTest::newRow("CR LF become bars") << be + QByteArray("\x04") + "a\r\nb" + tail() << "a||b";
-    QTest::newRow("NUL is marked") << be + QByteArray("\x03", 1) + QByteArray("a\0b", 3) + tail() << "a ### 00 ### b";
+    QTest::newRow("length past the end") << be + QByteArray("\x7F") + "Short" + tail() << "Short" << "";
+    QTest::newRow("unknown length marker") << be + QByteArray("\x83") + "Odd" + tail() << "Odd" << "";
+    QTest::newRow("no plus") << QByteArray("abcdefNSDictionary") << "" << "";
+    QTest::newRow("plus at the end") << QByteArray("abc+") << "" << "";
+    QTest::newRow("CR LF become bars") << be + QByteArray("\x04") + "a\r\nb" + tail() << "a||b" << "a\r\nb";
+    QTest::newRow("lone CR and LF") << be + QByteArray("\x05") + "a\rb\nc" + tail() << "a|b|c" << "a\rb\nc";
+    QTest::newRow("NUL is marked") << be + QByteArray("\x03", 1) + QByteArray("a\0b", 3) + tail() << "a ### 00 ### b"
+                                   << QStringView(u"a\0b", 3).toString();
+    QTest::newRow("tab and DEL are marked") << be + QByteArray("\x04") + "\t \x7F " + tail()
+                                            << " ### 09 ###   ### 127 ###  " << "\t \x7F ";
+    QTest::newRow("blanks kept") << be + QByteArray("\x05") + "  x  " + tail() << "  x  " << "";
 }
 
 void TestBlob::lengthForms()
 {
     QFETCH(QByteArray, blob);
     QFETCH(QString, text);
+    QFETCH(QString, plain);
+    if (plain.isEmpty())
+        plain = text;
     QCOMPARE(clipTextLengthPrefixed(blob), text);
+    QCOMPARE(clipTextLengthPrefixedPlain(blob), plain);
+    QCOMPARE(clipLineText(plain), text);
+    // Decoded from the Base64 value, all three texts of a clip come from the one blob.
+    DecodedBlobs d;
+    decodeTextBlob(blob.toBase64().constData(), d);
+    QCOMPARE(d.clipTextAlt, text);
+    QCOMPARE(d.clipTextPlain, plain);
+    QCOMPARE(d.clipText, clipTextFixed(blob));
 }
 
 void TestBlob::fixedOffsetText_data()

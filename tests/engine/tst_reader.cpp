@@ -3,6 +3,7 @@
 
 #include "engine.h"
 #include "fixturebuilder.h"
+#include "model/values.h"
 #include "modeldump.h"
 #include "recordinghost.h"
 
@@ -51,6 +52,8 @@ private slots:
     void frameRates();
     void clipTexts_data();
     void clipTexts();
+    void clipTicks_data();
+    void clipTicks();
     void compactDocumentsGiveTheSameModel();
     void emptyValuesReadAsEmptyText();
     void unknownResolution();
@@ -88,7 +91,8 @@ void TestReader::everyValueOfAClip()
     QCOMPARE(m.maxID, 1);
     const QStringList expected{"Main", "3", "Deutsch", "00:00:01:00", "00:00:03:01", "Hello", "Hello",
                                "Helvetica", "RIGHT", "TOP", "36", "-58", "360", "0", "11", "12", "13", "14", "1",
-                               "2", "3", "4", "5", "6", "1", "\"\"", "720", "576"};
+                               "2", "3", "4", "5", "6", "1", "\"\"", "720", "576", "27000010", "55079995", "25",
+                               "Hello"};
     QCOMPARE(clipRows(m), QStringList{expected.join(u'\x1f')});
 }
 
@@ -185,16 +189,20 @@ void TestReader::clipTexts_data()
     QTest::addColumn<int>("order");
     QTest::addColumn<QString>("clipText");
     QTest::addColumn<QString>("clipTextAlt");
+    QTest::addColumn<QString>("clipTextPlain");
     const QByteArray longText = QByteArray("A line of subtitle text that goes on. ").repeated(5);
-    QTest::newRow("two lines") << QByteArray("Top\nBottom") << 1 << "Top|Bottom" << "Top|Bottom";
-    QTest::newRow("CR LF") << QByteArray("Top\r\nBottom") << 1 << "Top||Bottom" << "Top||Bottom";
-    QTest::newRow("leading blanks") << QByteArray("  Indented") << 1 << "Indented" << "  Indented";
+    QTest::newRow("two lines") << QByteArray("Top\nBottom") << 1 << "Top|Bottom" << "Top|Bottom" << "Top\nBottom";
+    QTest::newRow("CR LF") << QByteArray("Top\r\nBottom") << 1 << "Top||Bottom" << "Top||Bottom" << "Top\r\nBottom";
+    QTest::newRow("leading blanks") << QByteArray("  Indented") << 1 << "Indented" << "  Indented" << "  Indented";
     QTest::newRow("non-ASCII") << QByteArray("\xC3\x9C" "ber \xE2\x82\xAC 5") << 0 << QStringLiteral(u"\u00DCber \u20AC 5")
-                               << QStringLiteral(u"\u00DCber \u20AC 5");
-    QTest::newRow("control character") << QByteArray("Bell\x07") << 1 << "Bell\x07" << "Bell ### 07 ### ";
-    QTest::newRow("long, big-endian") << longText << 1 << QString() << QString::fromLatin1(longText);
-    QTest::newRow("long, little-endian") << longText << 0 << QString() << QString::fromLatin1(longText);
-    QTest::newRow("empty") << QByteArray() << 1 << "" << "";
+                               << QStringLiteral(u"\u00DCber \u20AC 5") << QStringLiteral(u"\u00DCber \u20AC 5");
+    QTest::newRow("control character") << QByteArray("Bell\x07") << 1 << "Bell\x07" << "Bell ### 07 ### " << "Bell\x07";
+    QTest::newRow("tab") << QByteArray("a\tb") << 0 << "a\tb" << "a ### 09 ### b" << "a\tb";
+    QTest::newRow("long, big-endian") << longText << 1 << QString() << QString::fromLatin1(longText)
+                                      << QString::fromLatin1(longText);
+    QTest::newRow("long, little-endian") << longText << 0 << QString() << QString::fromLatin1(longText)
+                                         << QString::fromLatin1(longText);
+    QTest::newRow("empty") << QByteArray() << 1 << "" << "" << "";
 }
 
 void TestReader::clipTexts()
@@ -203,16 +211,74 @@ void TestReader::clipTexts()
     QFETCH(int, order);
     QFETCH(QString, clipText);
     QFETCH(QString, clipTextAlt);
+    QFETCH(QString, clipTextPlain);
     Clip c = textClip(text);
     c.order = order ? ByteOrder::Big : ByteOrder::Little;
     Loaded l;
     QVERIFY(l.load(singleStream({c})).ok());
     QCOMPARE(l.engine.model().DVDClipTextAlt[0], clipTextAlt);
+    QCOMPARE(l.engine.model().DVDClipTextPlain[0], clipTextPlain);
     // The fixed-offset text is only used to tell text clips; for long texts it starts with the length bytes.
     if (!clipText.isNull())
         QCOMPARE(l.engine.model().DVDClipText[0], clipText);
     else
         QVERIFY(!l.engine.model().DVDClipText[0].isEmpty());
+}
+
+void TestReader::clipTicks_data()
+{
+    QTest::addColumn<QString>("resolution");
+    QTest::addColumn<QString>("start");    // as written in the description
+    QTest::addColumn<QString>("duration");
+    QTest::addColumn<qint64>("startTicks");
+    QTest::addColumn<qint64>("durationTicks");
+    QTest::addColumn<int>("fps");
+    QTest::newRow("25i") << "DVDResolution720x576at25i" << "98852400000" << "1080000" << qint64(98852400000)
+                         << qint64(1080000) << 25;
+    QTest::newRow("29.97i, off the frame grid") << "DVDResolution720x480at2997i" << "27027001" << "900899"
+                                                << qint64(27027001) << qint64(900899) << 30;
+    QTest::newRow("50p") << "DVDResolution1280x720at50p" << "540000" << "540000" << qint64(540000) << qint64(540000)
+                         << 50;
+    QTest::newRow("29.97i, 1920x1080") << "DVDResolution1920x1080at2997i" << "450450" << "27027000" << qint64(450450)
+                            << qint64(27027000) << 30;
+    QTest::newRow("59.94p, 720x480") << "DVDResolution720x480at5994p" << "450450" << "27027000" << qint64(450450)
+                                     << qint64(27027000) << 60;
+    QTest::newRow("unknown resolution counts 25") << "DVDResolutionSomethingNew" << "27000000" << "1" << qint64(27000000)
+                                                  << qint64(1) << 25;
+    // The start is cut to whole ticks before the duration is added, and the end is cut again.
+    QTest::newRow("fractions") << "DVDResolution720x576at25i" << "1000.7" << "2000.6" << qint64(1000) << qint64(2000)
+                               << 25;
+    QTest::newRow("text after the number") << "DVDResolution720x576at25i" << "1080000abc" << "x" << qint64(1080000)
+                                           << qint64(0) << 25;
+    QTest::newRow("negative duration") << "DVDResolution720x576at25i" << "2160000" << "-1080000" << qint64(2160000)
+                                       << qint64(-1080000) << 25;
+    QTest::newRow("negative start") << "DVDResolution720x576at25i" << "-1080000" << "3240000" << qint64(-1080000)
+                                    << qint64(3240000) << 25;
+    // Far beyond any real time the end is held at the cap, and the duration never wraps around.
+    QTest::newRow("huge duration") << "DVDResolution720x576at25i" << "-8e18" << "1.7e19" << qint64(-8000000000000000000)
+                                   << std::numeric_limits<qint64>::max() << 25;
+    QTest::newRow("not finite") << "DVDResolution720x576at25i" << "1e999" << "5" << qint64(0) << qint64(5) << 25;
+}
+
+void TestReader::clipTicks()
+{
+    QFETCH(QString, resolution);
+    QFETCH(QString, start);
+    QFETCH(QString, duration);
+    QFETCH(qint64, startTicks);
+    QFETCH(qint64, durationTicks);
+    QFETCH(int, fps);
+    Clip c = textClip("x");
+    c.rawStartTicks = start;
+    c.rawDurationTicks = duration;
+    Loaded l;
+    QVERIFY(l.load(singleStream({c, textClip("y")}, resolution)).ok());
+    const ClipModel &m = l.engine.model();
+    QCOMPARE(m.DVDStartTicks, (QList<qint64>{startTicks, 25 * TicksPerFrame25}));
+    QCOMPARE(m.DVDDurationTicks, (QList<qint64>{durationTicks, 50 * TicksPerFrame25}));
+    QCOMPARE(m.DVDFps, (QList<int>{fps, fps}));
+    // The time codes are made from the same ticks.
+    QCOMPARE(m.DVDTcIn[0], ticksToTimeCode(startTicks, fps));
 }
 
 void TestReader::compactDocumentsGiveTheSameModel()

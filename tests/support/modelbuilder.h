@@ -26,6 +26,10 @@ struct ClipValues {
             outline2 = QStringLiteral("15"), background = QStringLiteral("0");
     QString fadeIn = QStringLiteral("0"), fadeOut = QStringLiteral("0"), forced = QStringLiteral("0");
     QString bitmap = QStringLiteral("\"\"");
+    qint64 startTicks = 27000000;    // tcIn at 25 frames a second
+    qint64 durationTicks = 54000000; // to tcOut
+    int fps = 25;
+    QString textPlain; // empty: the clip line's text
 };
 
 // Appends one clip to every per-clip array of `m`.
@@ -59,6 +63,10 @@ inline void appendClip(ClipModel &m, const ClipValues &c)
     m.DVDSubBitmap.append(c.bitmap);
     m.DVDImageX.append(720);
     m.DVDImageY.append(576);
+    m.DVDStartTicks.append(c.startTicks);
+    m.DVDDurationTicks.append(c.durationTicks);
+    m.DVDFps.append(c.fps);
+    m.DVDClipTextPlain.append(!c.textPlain.isEmpty() ? c.textPlain : !c.textAlt.isEmpty() ? c.textAlt : c.text);
     ++m.maxID;
 }
 

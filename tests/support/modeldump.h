@@ -18,7 +18,9 @@ inline QStringList clipRows(const ClipModel &m)
                             m.DVDColorIndex2[k], m.DVDColorIndex3[k], m.DVDColorIndex4[k], m.DVDTextContrast[k],
                             m.DVDOutline1Contrast[k], m.DVDOutline2Contrast[k], m.DVDBackgroundContrast[k],
                             m.DVDFadeIn[k], m.DVDFadeOut[k], m.DVDForceDisplay[k], m.DVDSubBitmap[k],
-                            QString::number(m.DVDImageX[k]), QString::number(m.DVDImageY[k])}
+                            QString::number(m.DVDImageX[k]), QString::number(m.DVDImageY[k]),
+                            QString::number(m.DVDStartTicks[k]), QString::number(m.DVDDurationTicks[k]),
+                            QString::number(m.DVDFps[k]), m.DVDClipTextPlain[k]}
                     .join(QChar(0x1f));
     return rows;
 }
