@@ -11,6 +11,7 @@ packages=(
     libpugixml-dev
     fonts-dejavu-core
     bash-completion groff-base
+    ffmpeg
 )
 if [ "${1:-}" = "--package" ]; then
     packages+=(dpkg-dev file lintian appstream desktop-file-utils man-db)
