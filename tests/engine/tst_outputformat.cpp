@@ -126,9 +126,13 @@ void TestOutputFormat::registry_data()
     QTest::addColumn<bool>("byteOrderMark");
     QTest::addColumn<int>("lineEnds");
     QTest::addColumn<bool>("carriesGraphics");
+    QTest::addColumn<int>("position"); // in the list front ends offer
 
-    QTest::newRow("stl") << "stl" << "stl" << true << int(LineEnds::Kept) << true;
-    QTest::newRow("upper case finds the same") << "STL" << "stl" << true << int(LineEnds::Kept) << true;
+    QTest::newRow("stl") << "stl" << "stl" << true << int(LineEnds::Kept) << true << 0;
+    QTest::newRow("upper case finds the same") << "STL" << "stl" << true << int(LineEnds::Kept) << true << 0;
+    QTest::newRow("srt") << "srt" << "srt" << false << int(LineEnds::CrLf) << false << 1;
+    QTest::newRow("vtt") << "vtt" << "vtt" << false << int(LineEnds::Lf) << false << 2;
+    QTest::newRow("ass") << "ass" << "ass" << true << int(LineEnds::CrLf) << false << 3;
 }
 
 void TestOutputFormat::registry()
@@ -138,6 +142,7 @@ void TestOutputFormat::registry()
     QFETCH(bool, byteOrderMark);
     QFETCH(int, lineEnds);
     QFETCH(bool, carriesGraphics);
+    QFETCH(int, position);
 
     const OutputFormat *f = formatById(id);
     QVERIFY(f);
@@ -147,7 +152,7 @@ void TestOutputFormat::registry()
     QCOMPARE(int(f->fileForm().lineEnds), lineEnds);
     QCOMPARE(f->carriesGraphics(), carriesGraphics);
     QVERIFY(!f->displayName().isEmpty());
-    QVERIFY(outputFormats().contains(f));
+    QCOMPARE(outputFormats().indexOf(f), position);
     // Ids are unique: the id leads back to the same format.
     QCOMPARE(formatById(f->id()), f);
 }
