@@ -4,6 +4,8 @@
 
 #include "engine.h"
 #include "host.h"
+#include "model/blob.h"
+#include "model/values.h"
 #include "modeldump.h"
 
 #include <QString>
@@ -58,24 +60,16 @@ public:
 inline void checkLoad(const Engine &engine, const LoadResult &r)
 {
     const ClipModel &m = engine.model();
-    const qsizetype n = m.maxID;
     require(r.clips == m.maxID, "the result counts the clips loaded");
     require(m.maxID <= r.matches, "no more clips than matches");
-    for (qsizetype size : {m.DVDTrack.size(), m.DVDSubStream.size(), m.DVDStreamLanguage.size(), m.DVDTcIn.size(),
-                           m.DVDTcOut.size(), m.DVDClipText.size(), m.DVDClipTextAlt.size(), m.DVDFontName.size(),
-                           m.DVDHorzTextAlign.size(), m.DVDVertTextAlign.size(), m.DVDSubtitleImageOffsetX.size(),
-                           m.DVDSubtitleImageOffsetY.size(), m.DVDSubtitleTextOffsetX.size(),
-                           m.DVDSubtitleTextOffsetY.size(), m.DVDColorIndex1.size(), m.DVDColorIndex2.size(),
-                           m.DVDColorIndex3.size(), m.DVDColorIndex4.size(), m.DVDTextContrast.size(),
-                           m.DVDOutline1Contrast.size(), m.DVDOutline2Contrast.size(),
-                           m.DVDBackgroundContrast.size(), m.DVDFadeIn.size(), m.DVDFadeOut.size(),
-                           m.DVDForceDisplay.size(), m.DVDSubBitmap.size(), m.DVDImageX.size(), m.DVDImageY.size(),
-                           m.DVDStartTicks.size(), m.DVDDurationTicks.size(), m.DVDFps.size(),
-                           m.DVDClipTextPlain.size()})
-        require(size == n, "every per-clip array has maxID entries");
+    require(test::clipFieldsOutOfStep(m).isEmpty(), "every per-clip array has maxID entries");
     require(r.ok() == r.message.isEmpty(), "a failed load has a message, a good one none");
-    for (int fps : m.DVDFps)
+    for (int k = 0; k < m.maxID; ++k) {
+        const int fps = m.DVDFps[k];
         require(fps == 25 || fps == 30 || fps == 50 || fps == 60, "a clip's frame rate is one the time codes count");
+        require(m.DVDTcIn[k] == ticksToTimeCode(m.DVDStartTicks[k], fps), "the time code in is made from the ticks");
+        require(m.DVDClipTextAlt[k] == clipLineText(m.DVDClipTextPlain[k]), "the clip line's text is the plain text");
+    }
     for (const QString &tc : m.DVDTcIn + m.DVDTcOut)
         require(tc.size() >= 11 && !tc.startsWith(QLatin1Char('-')), "time codes are never negative");
 }

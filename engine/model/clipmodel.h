@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <type_traits>
+
 namespace quendrix {
 
 // All processing state of one run: the loaded document's origin, one entry per subtitle clip in
@@ -22,39 +24,10 @@ struct ClipModel {
     QString myFrameRate;
     int maxID = 0;
 
-    // Per-clip arrays.
-    QList<QString> DVDTrack;
-    QList<QString> DVDSubStream;
-    QList<QString> DVDStreamLanguage;
-    QList<QString> DVDTcIn;
-    QList<QString> DVDTcOut;
-    QList<QString> DVDClipText;
-    QList<QString> DVDClipTextAlt;
-    QList<QString> DVDFontName;
-    QList<QString> DVDHorzTextAlign;
-    QList<QString> DVDVertTextAlign;
-    QList<QString> DVDSubtitleImageOffsetX;
-    QList<QString> DVDSubtitleImageOffsetY;
-    QList<QString> DVDSubtitleTextOffsetX;
-    QList<QString> DVDSubtitleTextOffsetY;
-    QList<QString> DVDColorIndex1;
-    QList<QString> DVDColorIndex2;
-    QList<QString> DVDColorIndex3;
-    QList<QString> DVDColorIndex4;
-    QList<QString> DVDTextContrast;
-    QList<QString> DVDOutline1Contrast;
-    QList<QString> DVDOutline2Contrast;
-    QList<QString> DVDBackgroundContrast;
-    QList<QString> DVDFadeIn;
-    QList<QString> DVDFadeOut;
-    QList<QString> DVDForceDisplay;
-    QList<QString> DVDSubBitmap;
-    QList<int> DVDImageX;
-    QList<int> DVDImageY;
-    QList<qint64> DVDStartTicks;    // the 27 MHz ticks DVDTcIn is made from
-    QList<qint64> DVDDurationTicks; // the ticks DVDTcOut is made from, less DVDStartTicks
-    QList<int> DVDFps;              // frames counted per second of time code: 25, 30, 50 or 60
-    QList<QString> DVDClipTextPlain; // DVDClipTextAlt before line breaks became "|" and controls were marked
+    // Per-clip arrays, one for each field of clipfields.def.
+#define CLIP_FIELD(Type, Name, member, example) QList<Type> Name;
+#include "model/clipfields.def"
+#undef CLIP_FIELD
 
     // Selection.
     QString currentTrackName;
@@ -83,6 +56,17 @@ struct ClipModel {
     // Reserves room for `clips` entries in every per-clip array.
     void reserve(qsizetype clips);
 };
+
+// Calls f(name, array) for every per-clip array of `m`, in the order of clipfields.def; `name` is
+// the array's name as a C string.
+template <typename Model, typename F>
+    requires std::is_same_v<std::remove_const_t<Model>, ClipModel>
+void forEachClipField(Model &m, F &&f)
+{
+#define CLIP_FIELD(Type, Name, member, example) f(#Name, m.Name);
+#include "model/clipfields.def"
+#undef CLIP_FIELD
+}
 
 // Text equality between model values: letter case is ignored.
 bool sameText(const QString &a, const QString &b);

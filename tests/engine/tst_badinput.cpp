@@ -3,6 +3,7 @@
 
 #include "engine.h"
 #include "fixturebuilder.h"
+#include "modeldump.h"
 #include "recordinghost.h"
 
 #include <QtTest>
@@ -62,20 +63,6 @@ QByteArray dictionaryEndingAt(QByteArray xml, qsizetype at)
     const qsizetype end = xml.indexOf(close, at);
     xml.remove(lineStart, end + 1 - lineStart);
     return xml;
-}
-
-// Every per-clip array's length.
-QList<qsizetype> arraySizes(const ClipModel &m)
-{
-    return {m.DVDTrack.size(), m.DVDSubStream.size(), m.DVDStreamLanguage.size(), m.DVDTcIn.size(),
-            m.DVDTcOut.size(), m.DVDClipText.size(), m.DVDClipTextAlt.size(), m.DVDFontName.size(),
-            m.DVDHorzTextAlign.size(), m.DVDVertTextAlign.size(), m.DVDSubtitleImageOffsetX.size(),
-            m.DVDSubtitleImageOffsetY.size(), m.DVDSubtitleTextOffsetX.size(), m.DVDSubtitleTextOffsetY.size(),
-            m.DVDColorIndex1.size(), m.DVDColorIndex2.size(), m.DVDColorIndex3.size(), m.DVDColorIndex4.size(),
-            m.DVDTextContrast.size(), m.DVDOutline1Contrast.size(), m.DVDOutline2Contrast.size(),
-            m.DVDBackgroundContrast.size(), m.DVDFadeIn.size(), m.DVDFadeOut.size(), m.DVDForceDisplay.size(),
-            m.DVDSubBitmap.size(), m.DVDImageX.size(), m.DVDImageY.size(), m.DVDStartTicks.size(),
-            m.DVDDurationTicks.size(), m.DVDFps.size(), m.DVDClipTextPlain.size()};
 }
 
 // The peak resident memory of this process so far, in bytes.
@@ -149,7 +136,7 @@ void TestBadInput::cutAtEachLevel()
     QCOMPARE(int(r.status), status);
     const ClipModel &m = l.engine.model();
     QCOMPARE(m.DVDTrack, tracks);
-    QCOMPARE(arraySizes(m), QList<qsizetype>(arraySizes(m).size(), m.maxID));
+    QCOMPARE(test::clipFieldsOutOfStep(m), QStringList());
     QCOMPARE(r.clips, m.maxID);
     QString message;
     if (r.status == LoadStatus::MissingNode)

@@ -6,23 +6,46 @@
 
 namespace quendrix::test {
 
-// Every per-clip value of a model, one line per clip with the values separated by U+001F.
+// One per-clip value as text.
+inline QString dumpValue(const QString &v)
+{
+    return v;
+}
+inline QString dumpValue(qint64 v)
+{
+    return QString::number(v);
+}
+
+// Every per-clip value of a model, one line per clip with the values separated by U+001F, in the
+// order of clipfields.def.
 inline QStringList clipRows(const ClipModel &m)
 {
     QStringList rows;
-    for (int k = 0; k < m.maxID; ++k)
-        rows << QStringList{m.DVDTrack[k], m.DVDSubStream[k], m.DVDStreamLanguage[k], m.DVDTcIn[k], m.DVDTcOut[k],
-                            m.DVDClipText[k], m.DVDClipTextAlt[k], m.DVDFontName[k], m.DVDHorzTextAlign[k],
-                            m.DVDVertTextAlign[k], m.DVDSubtitleImageOffsetX[k], m.DVDSubtitleImageOffsetY[k],
-                            m.DVDSubtitleTextOffsetX[k], m.DVDSubtitleTextOffsetY[k], m.DVDColorIndex1[k],
-                            m.DVDColorIndex2[k], m.DVDColorIndex3[k], m.DVDColorIndex4[k], m.DVDTextContrast[k],
-                            m.DVDOutline1Contrast[k], m.DVDOutline2Contrast[k], m.DVDBackgroundContrast[k],
-                            m.DVDFadeIn[k], m.DVDFadeOut[k], m.DVDForceDisplay[k], m.DVDSubBitmap[k],
-                            QString::number(m.DVDImageX[k]), QString::number(m.DVDImageY[k]),
-                            QString::number(m.DVDStartTicks[k]), QString::number(m.DVDDurationTicks[k]),
-                            QString::number(m.DVDFps[k]), m.DVDClipTextPlain[k]}
-                    .join(QChar(0x1f));
+    for (int k = 0; k < m.maxID; ++k) {
+        QStringList values;
+        forEachClipField(m, [&](const char *, const auto &a) { values << dumpValue(a[k]); });
+        rows << values.join(QChar(0x1f));
+    }
     return rows;
+}
+
+// The number of entries of every per-clip array, in the order of clipfields.def.
+inline QList<qsizetype> clipFieldSizes(const ClipModel &m)
+{
+    QList<qsizetype> sizes;
+    forEachClipField(m, [&](const char *, const auto &a) { sizes << a.size(); });
+    return sizes;
+}
+
+// The names of the per-clip arrays whose number of entries differs from maxID.
+inline QStringList clipFieldsOutOfStep(const ClipModel &m)
+{
+    QStringList names;
+    forEachClipField(m, [&](const char *name, const auto &a) {
+        if (a.size() != m.maxID)
+            names << QString::fromLatin1(name);
+    });
+    return names;
 }
 
 } // namespace quendrix::test
