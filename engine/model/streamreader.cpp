@@ -361,12 +361,18 @@ struct StreamReader::State {
         const int index = parent.children++;
         parent.hasChild = true;
         std::uint32_t open = parent.roles & kValueRoles & ~parent.done;
+        bool completed = false;
         while (open) {
             const int role = __builtin_ctz(open);
             open &= open - 1;
-            if (index > p.lastTop[std::size_t(role)])
+            if (index > p.lastTop[std::size_t(role)]) {
                 complete(depth - 1, role);
+                completed = true;
+            }
         }
+        // A clip may have all it needs now.
+        if (completed)
+            drain();
         return index;
     }
 
@@ -412,7 +418,7 @@ struct StreamReader::State {
         if (*e == '/' && e[1] == '>') {
             if (inert(name, length)) {
                 adopt(frames[std::size_t(depth - 1)]);
-                return e + 2;
+                return failed ? end : e + 2;
             }
             return open(name, length) && close() ? e + 2 : end;
         }
@@ -423,7 +429,7 @@ struct StreamReader::State {
             if (end - q > length + 2 && *q == '<' && q[1] == '/' && std::memcmp(q + 2, name, std::size_t(length)) == 0
                 && q[2 + length] == '>') {
                 adopt(frames[std::size_t(depth - 1)]);
-                return q + 3 + length;
+                return failed ? end : q + 3 + length;
             }
         }
         return open(name, length) ? e + 1 : end;
@@ -454,6 +460,8 @@ struct StreamReader::State {
         if (depth > 0) {
             Frame &parent = frames[std::size_t(depth - 1)];
             const int index = adopt(parent);
+            if (failed)
+                return false;
             for (int i = 0; i < parent.links && index < Paths::kIndexes; ++i) {
                 const Link &l = parent.link[std::size_t(i)];
                 const int n = p.nodes[std::size_t(l.node)].next[std::size_t(index)];
@@ -665,8 +673,10 @@ struct StreamReader::State {
                 return fail();
             const char quote = *s++;
             const char *value = s;
-            while (s < end && *s != quote)
+            while (s < end && *s != quote && *s != 0)
                 ++s;
+            if (s < end && *s == 0)
+                return fail();
             if (s == end)
                 return fail();
             const std::string text(value, std::size_t(s - value));
@@ -688,9 +698,9 @@ struct StreamReader::State {
         for (s += 9; s < gt; ++s) {
             if (*s == '"' || *s == '\'') {
                 const char quote = *s++;
-                while (s < gt && *s != quote)
+                while (s < gt && *s != quote && *s != 0)
                     ++s;
-                if (s == gt)
+                if (s == gt || *s == 0)
                     return fail();
             } else if (*s == '[' || *s == '<' || *s == 0) {
                 return fail();

@@ -239,6 +239,11 @@ void addDescriptions()
     QTest::newRow("unknown entity") << replacedOnce(plain, "<string>English</string>", "<string>&eacute;</string>")
                                     << false;
     QTest::newRow("NUL byte") << replacedOnce(plain, "<key>uuid</key>", QByteArray("<key>u\0id</key>", 15)) << false;
+    QTest::newRow("NUL byte in the DOCTYPE")
+        << replacedOnce(plain, "PropertyList-1.0.dtd", QByteArray("PropertyL\0st-1.0.dtd", 20)) << false;
+    QTest::newRow("NUL byte in the declaration") << replacedOnce(plain, "UTF-8", QByteArray("UTF-\0", 5)) << false;
+    QTest::newRow("NUL byte in an attribute")
+        << replacedOnce(plain, "<plist version=\"1.0\">", QByteArray("<plist version=\"1\0\">", 19)) << false;
     QTest::newRow("Latin-1 declared") << replacedOnce(plain, "UTF-8", "ISO-8859-1") << false;
     QTest::newRow("UTF-16") << QByteArray("\xFF\xFE<\0?\0", 6) << false;
     QTest::newRow("comment") << replacedOnce(plain, "<key>uuid</key>", "<!-- id --><key>uuid</key>") << false;
@@ -343,6 +348,8 @@ private slots:
     void sameModelAsTheTree();
     void anySplitOfTheBytes_data();
     void anySplitOfTheBytes();
+    void clipsBeforeAGiveUp_data();
+    void clipsBeforeAGiveUp();
     void fromAFile_data();
     void fromAFile();
     void randomlyEditedDescriptions_data();
@@ -405,6 +412,29 @@ void TestStreamReader::anySplitOfTheBytes()
     QCOMPARE(s.kept, true);
     QCOMPARE(s.clips, t.clips);
     QCOMPARE(s.tracks, t.tracks);
+}
+
+void TestStreamReader::clipsBeforeAGiveUp_data()
+{
+    QTest::addColumn<qsizetype>("chunk");
+    for (qsizetype chunk : {1, 7, 64, 1000, 0})
+        QTest::addRow("%lld bytes", qlonglong(chunk)) << chunk;
+}
+
+void TestStreamReader::clipsBeforeAGiveUp()
+{
+    // The first clip has all its values once the element after its palette opens; the reader
+    // gives up right after that element, and has handed on that clip, whatever the pieces.
+    const QByteArray plain = writeDescription(twoTracks());
+    QByteArray xml = plain;
+    const qsizetype paletteEnd = xml.indexOf("</dict>", xml.indexOf("<key>paletteName</key>")) + 7;
+    xml.insert(paletteEnd, "<key>after</key><?x y?>");
+    Loader tree(false);
+    const Outcome t = tree.load(plain);
+    QFETCH(qsizetype, chunk);
+    const Streamed s = streamAlone(xml, chunk);
+    QCOMPARE(s.kept, false);
+    QCOMPARE(s.clips, t.clips.mid(0, 1));
 }
 
 void TestStreamReader::fromAFile_data()
