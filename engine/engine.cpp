@@ -110,7 +110,7 @@ void Engine::CreateSTL()
     if (total > 0) {
         const int last = selected.last();
         m_.myTrackName = m_.DVDTrack[last];
-        m_.mySreamNr = m_.DVDSubStream[last].right(2).trimmed();
+        m_.mySreamNr = lastCharacters(m_.DVDSubStream[last], 2).trimmed();
         m_.myLanguage = m_.DVDStreamLanguage[last];
         m_.myClipNumberInStream = QString::number(total);
     }

@@ -37,6 +37,20 @@ QString withBarsForLineBreaks(QByteArrayView text)
     return s;
 }
 
+// `bytes` without the leading and trailing ASCII white space that is left once line breaks are
+// bars: blanks, tabs, vertical tabs and form feeds; a carriage return or line feed ends the trim,
+// as its bar would. Other white space, such as a no-break space or an ideographic space, is text.
+QByteArrayView trimmedAscii(QByteArrayView bytes)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; };
+    qsizetype from = 0, to = bytes.size();
+    while (from < to && blank(bytes[from]))
+        ++from;
+    while (to > from && blank(bytes[to - 1]))
+        --to;
+    return bytes.sliced(from, to - from);
+}
+
 bool isLittleEndianArchive(QByteArrayView blob)
 {
     return blob.size() >= 13 && blob.sliced(2, 11) == "streamtyped";
@@ -78,7 +92,7 @@ QString clipTextFixed(const QByteArray &blob)
 {
     if (blob.size() <= 74)
         return QString();
-    return withBarsForLineBreaks(beforeDictionary(part(blob, 74))).trimmed();
+    return withBarsForLineBreaks(trimmedAscii(beforeDictionary(part(blob, 74))));
 }
 
 QString clipTextLengthPrefixedPlain(const QByteArray &blob)

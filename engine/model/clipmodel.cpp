@@ -25,6 +25,25 @@ bool sameText(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+qsizetype lengthInCharacters(QStringView text)
+{
+    qsizetype n = text.size();
+    for (qsizetype i = 1; i < text.size(); ++i)
+        if (text[i].isLowSurrogate() && text[i - 1].isHighSurrogate()) {
+            --n;
+            ++i; // the next unit starts a character of its own
+        }
+    return n;
+}
+
+QString lastCharacters(const QString &text, qsizetype n)
+{
+    qsizetype from = text.size();
+    for (; n > 0 && from > 0; --n)
+        from -= from >= 2 && text[from - 1].isLowSurrogate() && text[from - 2].isHighSurrogate() ? 2 : 1;
+    return text.sliced(from);
+}
+
 QString streamRow(const ClipModel &m, int k)
 {
     return m.DVDSubStream[k] + QLatin1String(" (") + m.DVDStreamLanguage[k] + QLatin1Char(')');

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 #include <type_traits>
 
@@ -70,6 +71,14 @@ void forEachClipField(Model &m, F &&f)
 
 // Text equality between model values: letter case is ignored.
 bool sameText(const QString &a, const QString &b);
+
+// The length of `text` in characters: a surrogate pair counts once, as one character beyond the
+// 16-bit range.
+qsizetype lengthInCharacters(QStringView text);
+
+// The last `n` characters of `text` (all of it when it is shorter); a surrogate pair is one
+// character and never cut in half.
+QString lastCharacters(const QString &text, qsizetype n);
 
 // The stream row of clip k: stream identifier, " (", language, ")".
 QString streamRow(const ClipModel &m, int k);

@@ -20,12 +20,12 @@ bool hasText(const ClipModel &m, int i)
 
 bool hasGraphicLine(const ClipModel &m, int i)
 {
-    return m.DVDSubBitmap[i].size() > 2;
+    return lengthInCharacters(m.DVDSubBitmap[i]) > 2;
 }
 
 bool hasTextLine(const ClipModel &m, int i)
 {
-    return hasText(m, i) && m.DVDSubBitmap[i].size() >= 2;
+    return hasText(m, i) && lengthInCharacters(m.DVDSubBitmap[i]) >= 2;
 }
 
 bool isGraphicOnly(const ClipModel &m, int i)

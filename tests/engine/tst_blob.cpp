@@ -121,6 +121,19 @@ void TestBlob::fixedOffsetText_data()
     QTest::newRow("marker too early") << QByteArray(74, 'x') + "abNSDictionary" << "";
     QTest::newRow("exactly 12 bytes before") << QByteArray(74, 'x') + "Hi" + QByteArray(12, 'y') + "NSDictionary"
                                              << "Hi";
+    // Only ASCII white space is trimmed: a no-break or an ideographic space is text.
+    QTest::newRow("only a no-break space") << fixture::textArchive("\xC2\xA0", ByteOrder::Big)
+                                           << QStringLiteral(u"\u00A0");
+    QTest::newRow("only an ideographic space") << fixture::textArchive("\xE3\x80\x80", ByteOrder::Little)
+                                               << QStringLiteral(u"\u3000");
+    QTest::newRow("no-break spaces around a word") << fixture::textArchive(" \xC2\xA0x\xC2\xA0\t", ByteOrder::Big)
+                                                   << QStringLiteral(u"\u00A0x\u00A0");
+    QTest::newRow("ASCII white space") << fixture::textArchive("\t\v\f  x \f\v\t", ByteOrder::Big) << "x";
+    QTest::newRow("only ASCII white space") << fixture::textArchive(" \t ", ByteOrder::Big) << "";
+    // Line breaks are bars before the trim, so they stay.
+    QTest::newRow("line breaks at the ends") << fixture::textArchive("\n x \r", ByteOrder::Big) << "| x |";
+    QTest::newRow("NEL is no ASCII white space") << fixture::textArchive("\xC2\x85", ByteOrder::Big)
+                                                 << QStringLiteral(u"\u0085");
 }
 
 void TestBlob::fixedOffsetText()

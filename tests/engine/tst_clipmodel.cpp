@@ -37,6 +37,8 @@ private slots:
     void everyField();
     void builderDefaults();
     void reserveAndReset();
+    void characters_data();
+    void characters();
 };
 
 void TestClipModel::everyField_data()
@@ -113,6 +115,38 @@ void TestClipModel::reserveAndReset()
     QCOMPARE(m.myTrennZeichen, 32);
     QCOMPARE(m.currentTrackName, QString());
     QCOMPARE(clipFieldSizes(m), QList<qsizetype>(fieldNames().size(), 0));
+}
+
+void TestClipModel::characters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qsizetype>("length");
+    QTest::addColumn<QString>("lastTwo");
+    const QChar high(0xD83D), low(0xDE00); // U+1F600 as a surrogate pair
+    QTest::newRow("empty") << QString() << qsizetype(0) << QString();
+    QTest::newRow("ASCII") << "Stream 12" << qsizetype(9) << "12";
+    QTest::newRow("one character") << "7" << qsizetype(1) << "7";
+    QTest::newRow("Latin-1 and BMP") << QStringLiteral(u"\u00E4\u3000") << qsizetype(2) << QStringLiteral(u"\u00E4\u3000");
+    QTest::newRow("a pair") << QStringLiteral(u"\U0001F600") << qsizetype(1) << QStringLiteral(u"\U0001F600");
+    QTest::newRow("two pairs") << QStringLiteral(u"x\U0001F600\U0001D7D9") << qsizetype(3)
+                               << QStringLiteral(u"\U0001F600\U0001D7D9");
+    QTest::newRow("pair, letter") << QStringLiteral(u"a\U0001F600b") << qsizetype(3) << QStringLiteral(u"\U0001F600b");
+    // Surrogates out of pairs count one each.
+    QTest::newRow("lone high") << QString(high) + u'a' << qsizetype(2) << QString(high) + u'a';
+    QTest::newRow("lone low at the end") << QStringLiteral("ab") + low << qsizetype(3) << QString(u'b') + low;
+    QTest::newRow("low before high") << QString(low) + high << qsizetype(2) << QString(low) + high;
+    QTest::newRow("high, high, low") << QString(high) + high + low << qsizetype(2) << QString(high) + high + low;
+}
+
+void TestClipModel::characters()
+{
+    QFETCH(QString, text);
+    QFETCH(qsizetype, length);
+    QFETCH(QString, lastTwo);
+    QCOMPARE(lengthInCharacters(text), length);
+    QCOMPARE(lastCharacters(text, 2), lastTwo);
+    QCOMPARE(lastCharacters(text, 0), QString());
+    QCOMPARE(lastCharacters(text, 100), text);
 }
 
 QTEST_GUILESS_MAIN(TestClipModel)

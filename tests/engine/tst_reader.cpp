@@ -203,6 +203,12 @@ void TestReader::clipTexts_data()
     QTest::newRow("long, little-endian") << longText << 0 << QString() << QString::fromLatin1(longText)
                                          << QString::fromLatin1(longText);
     QTest::newRow("empty") << QByteArray() << 1 << "" << "" << "";
+    // A text of white space other than ASCII is a text: the clip keeps its line.
+    QTest::newRow("only a no-break space") << QByteArray("\xC2\xA0") << 1 << QStringLiteral(u"\u00A0")
+                                           << QStringLiteral(u"\u00A0") << QStringLiteral(u"\u00A0");
+    QTest::newRow("only an ideographic space") << QByteArray("\xE3\x80\x80") << 0 << QStringLiteral(u"\u3000")
+                                               << QStringLiteral(u"\u3000") << QStringLiteral(u"\u3000");
+    QTest::newRow("only blanks") << QByteArray("   ") << 1 << "" << "   " << "   ";
 }
 
 void TestReader::clipTexts()

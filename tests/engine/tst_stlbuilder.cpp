@@ -88,6 +88,8 @@ private slots:
     void offsetDirectives();
     void nulCharactersAreRemoved();
     void resultFields();
+    void streamNumbers_data();
+    void streamNumbers();
     void progressTexts();
 };
 
@@ -246,6 +248,15 @@ void TestStlBuilder::clipLines_data()
                                                << QStringList{warn1, warn2, "00:00:01:00,00:00:03:00,<<graphic>>b.tif",
                                                               "00:00:01:00,00:00:03:00, Hi"};
     QTest::newRow("text, one-character bitmap") << 32 << "x" << "Hi" << true << QStringList{};
+    // Bitmap values are measured in characters; a character beyond 16 bits counts once.
+    QTest::newRow("text, one character beyond 16 bits as bitmap") << 32 << QStringLiteral(u"\U0001F600") << "Hi" << true
+                                                                  << QStringList{};
+    QTest::newRow("text, two characters beyond 16 bits as bitmap")
+        << 32 << QStringLiteral(u"\U0001F600\U0001F601") << "Hi" << true
+        << QStringList{"00:00:01:00 , 00:00:03:00 , Hi"};
+    QTest::newRow("graphic of three characters, one beyond 16 bits")
+        << 32 << QStringLiteral(u"a\U0001F600b") << "" << true
+        << QStringList{QStringLiteral(u"00:00:01:00 , 00:00:03:00 , <<graphic>>a\U0001F600b")};
 }
 
 void TestStlBuilder::clipLines()
@@ -274,7 +285,7 @@ void TestStlBuilder::clipLines()
                                                               : QString()))
                             .size());
     QCOMPARE(body.split(u'\r', Qt::SkipEmptyParts), expected);
-    const bool graphic = bitmap.size() > 2;
+    const bool graphic = expected.join(u'\r').contains(QStringLiteral("<<graphic>>"));
     const QString script = b.engine.model().myFinalSTLString;
     QCOMPARE(script.contains(QStringLiteral("$SetFilePathToken")), graphic);
     if (graphic) {
@@ -374,6 +385,38 @@ void TestStlBuilder::resultFields()
     b.engine.CreateSTL();
     QCOMPARE(m.mySreamNr, QStringLiteral("1"));
     QCOMPARE(m.myFinalSTLString, m.myHeaderString);
+}
+
+void TestStlBuilder::streamNumbers_data()
+{
+    QTest::addColumn<QString>("stream");
+    QTest::addColumn<QString>("number"); // the last two characters, white space removed
+    QTest::newRow("two digits") << "Stream 12" << "12";
+    QTest::newRow("blank and digit") << "Stream 3" << "3";
+    QTest::newRow("one character") << "7" << "7";
+    QTest::newRow("two characters beyond 16 bits") << QStringLiteral(u"S \U0001D7D9\U0001D7DA")
+                                                   << QStringLiteral(u"\U0001D7D9\U0001D7DA");
+    QTest::newRow("letter and a character beyond 16 bits") << QStringLiteral(u"Sub A\U0001F600")
+                                                           << QStringLiteral(u"A\U0001F600");
+    QTest::newRow("blank and a character beyond 16 bits") << QStringLiteral(u"Sub \U0001F600")
+                                                          << QStringLiteral(u"\U0001F600");
+}
+
+void TestStlBuilder::streamNumbers()
+{
+    QFETCH(QString, stream);
+    QFETCH(QString, number);
+    Builder b;
+    ClipValues c;
+    c.stream = stream;
+    appendClip(b.engine.model(), c);
+    ClipModel &m = b.engine.model();
+    m.currentTrackName = QStringLiteral("Main");
+    m.currrentStreamName = stream + QStringLiteral(" (English)");
+    b.engine.modelChanged();
+    b.engine.CreateSTL();
+    QCOMPARE(m.myClipNumberInStream, QStringLiteral("1"));
+    QCOMPARE(m.mySreamNr, number);
 }
 
 void TestStlBuilder::progressTexts()
