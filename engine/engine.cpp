@@ -1,5 +1,6 @@
 #include "engine.h"
 
+#include "formats/outputformat.h"
 #include "i18n/texts.h"
 #include "output/stlfile.h"
 #include "platform/platform.h"
@@ -10,15 +11,42 @@
 
 namespace quendrix {
 
-bool ExportReport::allWritten() const
+// Progress of the engine's own work goes to the host's progress windows.
+class Engine::HostSink final : public ProgressSink {
+public:
+    explicit HostSink(Host &host) : host_(host) {}
+    void show(ProgressWindow window, const ProgressState &state) override { host_.showProgress(window, state); }
+    void close(ProgressWindow window) override { host_.closeProgress(window); }
+    void yield() override { host_.yieldToEvents(); }
+
+private:
+    Host &host_;
+};
+
+// The questions of the engine's exports go to the host, which tells of every file written.
+class Engine::HostQuestions final : public Questions {
+public:
+    explicit HostQuestions(Host &host) : host_(host) {}
+    CollisionChoice askCollision(const QString &message, const QString &explanation) override
+    {
+        return host_.askCollision(message, explanation);
+    }
+    QString askExportFileName(const QString &suggestedName) override { return host_.askExportFileName(suggestedName); }
+    void alert(const QString &text) override { host_.alert(text); }
+    void setBusy(bool busy) override { host_.setBusy(busy); }
+
+private:
+    Host &host_;
+};
+
+Engine::Engine(Host &host)
+    : host_(host), sink_(std::make_unique<HostSink>(host)), questions_(std::make_unique<HostQuestions>(host))
 {
-    return std::all_of(results.cbegin(), results.cend(),
-                       [](const SaveResult &r) { return r.status == SaveStatus::Written; });
 }
 
-Engine::Engine(Host &host) : host_(host)
+void Engine::setYieldInterval(int ms)
 {
-    pace_.start();
+    sink_->setInterval(ms);
 }
 
 Engine::~Engine() = default;
@@ -28,125 +56,80 @@ void Engine::modelChanged()
     indexedClips_ = -1;
 }
 
-void Engine::ensureIndex() const
+const StreamIndex &Engine::ensureIndex() const
 {
-    if (indexedClips_ == m_.maxID)
-        return;
-    byTrack_.clear();
-    byStream_.clear();
-    // The clips of a stream follow each other, so the keys are made once per run of clips.
-    QList<int> *trackClips = nullptr;
-    QList<int> *streamClips = nullptr;
-    QHash<QString, QList<int>> *streams = nullptr;
-    for (int k = 0; k < m_.maxID; ++k) {
-        if (!trackClips || m_.DVDTrack[k] != m_.DVDTrack[k - 1]) {
-            const QString track = m_.DVDTrack[k].toCaseFolded();
-            trackClips = &byTrack_[track];
-            streams = &byStream_[track];
-            streamClips = nullptr;
-        }
-        if (!streamClips || m_.DVDSubStream[k] != m_.DVDSubStream[k - 1]
-            || m_.DVDStreamLanguage[k] != m_.DVDStreamLanguage[k - 1])
-            streamClips = &(*streams)[streamRow(m_, k).toCaseFolded()];
-        trackClips->append(k);
-        streamClips->append(k);
+    if (indexedClips_ != m_.maxID) {
+        index_ = StreamIndex(m_);
+        indexedClips_ = m_.maxID;
     }
-    indexedClips_ = m_.maxID;
+    return index_;
 }
 
 const QList<int> &Engine::clipsOfTrack(const QString &track) const
 {
-    static const QList<int> none;
-    ensureIndex();
-    const auto it = byTrack_.constFind(track.toCaseFolded());
-    return it == byTrack_.cend() ? none : *it;
+    return ensureIndex().trackClips(track);
 }
 
 const QList<int> &Engine::selectedClips() const
 {
-    static const QList<int> none;
-    ensureIndex();
-    const auto track = byStream_.constFind(m_.currentTrackName.toCaseFolded());
-    if (track == byStream_.cend())
-        return none;
-    const auto stream = track->constFind(m_.currrentStreamName.toCaseFolded());
-    return stream == track->cend() ? none : *stream;
+    return ensureIndex().clips({m_.currentTrackName, m_.currrentStreamName});
 }
 
 bool Engine::due() const
 {
-    return pace_.elapsed() >= yieldIntervalMs_;
+    return sink_->due();
 }
 
 void Engine::progress(ProgressWindow w, bool force)
 {
-    if (!force && !due())
-        return;
-    host_.showProgress(w, w == ProgressWindow::Loading ? loading_ : building_);
-    host_.yieldToEvents();
-    pace_.restart();
+    sink_->update(w, w == ProgressWindow::Loading ? loading_ : building_, force);
 }
 
 void Engine::pause()
 {
-    if (!due())
-        return;
-    host_.yieldToEvents();
-    pace_.restart();
+    sink_->pause();
+}
+
+BuildOptions Engine::buildOptions() const
+{
+    BuildOptions options;
+    options.separator = m_.myTrennZeichen;
+    options.when = buildTime_;
+    options.account = accountName_;
+    options.forExport = m_.ExportAlles;
+    return options;
+}
+
+void Engine::keepBuild(BuiltScript &built)
+{
+    // A stream without clips keeps the names of the build before.
+    if (built.clips > 0) {
+        m_.myTrackName = built.track;
+        m_.mySreamNr = built.streamNr;
+        m_.myLanguage = built.language;
+        m_.myClipNumberInStream = built.clipCount;
+    } else {
+        built.track = m_.myTrackName;
+        built.streamNr = m_.mySreamNr;
+        built.language = m_.myLanguage;
+        built.clipCount = m_.myClipNumberInStream;
+    }
+    m_.myHeaderString = built.header;
+    m_.mySTLSring = built.body;
+    m_.myFinalSTLString = built.text;
 }
 
 void Engine::CreateSTL()
 {
-    const QDateTime when = buildTime_.isValid() ? buildTime_ : platform::buildMoment();
     m_.myHeaderString.clear();
     m_.mySTLSring.clear();
-    building_ = {SprachModul::DarstellBar_FensterTitel(), SprachModul::DarstellBarText1(),
-                 SprachModul::DarstellBarText2(), 0, 0};
-    progress(ProgressWindow::Building, true);
-
-    // Counting pass: the selected clips, and the stream they make up.
-    const QList<int> &selected = selectedClips();
-    const int total = int(selected.size());
-    if (total > 0) {
-        const int last = selected.last();
-        m_.myTrackName = m_.DVDTrack[last];
-        m_.mySreamNr = lastCharacters(m_.DVDSubStream[last], 2).trimmed();
-        m_.myLanguage = m_.DVDStreamLanguage[last];
-        m_.myClipNumberInStream = QString::number(total);
-    }
-
-    // Writing pass. The bar counts every clip of the model; the text counts selected clips.
-    building_.value = 0;
-    building_.maximum = m_.maxID - 1;
-    const QString counter = m_.ExportAlles ? SprachModul::DarstellBarText1_1() : SprachModul::DarstellBarText1();
-    StlWriter writer(m_, m_.myTrennZeichen);
-    for (int i : selected) {
-        writer.appendClip(i);
-        building_.value = i + 1;
-        if (due()) {
-            building_.text = counter + QString::number(writer.clips());
-            progress(ProgressWindow::Building, true);
-        }
-    }
-    if (writer.clips() > 0)
-        building_.text = counter + QString::number(writer.clips());
-    building_.value = m_.maxID;
-    if (building_.value == total) {
-        building_.value = 0;
-        building_.maximum = 0;
-        building_.text = QStringLiteral("************");
-    }
-    progress(ProgressWindow::Building, true);
-
-    m_.mySTLSring = writer.body();
-    m_.myHeaderString = titleBlock(when, accountName_.isNull() ? platform::GetUserName(true) : accountName_);
-    m_.myFinalSTLString = finalScript(m_.myHeaderString, m_.mySTLSring, writer.graphicLines(), m_.myTrennZeichen);
-    host_.closeProgress(ProgressWindow::Building);
-
+    BuiltScript built = buildStream(m_, ensureIndex(), {m_.currentTrackName, m_.currrentStreamName},
+                                    buildOptions(), sink_.get());
+    keepBuild(built);
     if (m_.ExportAlles)
         report_.results.append(bSave());
     else
-        host_.openOutputWindow(outputWindowData());
+        host_.openOutputWindow(built.outputWindowData());
 }
 
 OutputWindowData Engine::outputWindowData() const
@@ -161,57 +144,21 @@ OutputWindowData Engine::outputWindowData() const
     d.format = m_.myFormat;
     d.frameRate = m_.myFrameRate;
     d.clipCount = m_.myClipNumberInStream;
+    d.outputFormat = &stlFormat();
     return d;
 }
 
 SaveResult Engine::bSave()
 {
-    const QString name = exportFileName(m_.myDiscName, m_.myTrackName, m_.mySreamNr);
-    const QString path = m_.myAbsExportPfad + name;
-    SaveResult result;
-    result.path = path;
-
-    const auto failed = [&](const QString &message) {
-        result.status = SaveStatus::Failed;
-        result.message = message;
-        host_.alert(message);
-        host_.setBusy(false);
-        return result;
-    };
-    const auto write = [&](const QString &target) {
-        result.path = target;
-        host_.setBusy(true);
-        const FileResult written = saveStlFile(target, m_.myFinalSTLString);
-        host_.setBusy(false);
-        if (!written.ok)
-            return failed(SprachModul::msgErrorSichern());
-        host_.fileExported(target);
-        return result;
-    };
-
-    // Without an export folder the name does not resolve to a file.
-    if (m_.myAbsExportPfad.isEmpty() || !QFileInfo(m_.myAbsExportPfad).isAbsolute())
-        return failed(SprachModul::msgErrorSichern());
-    if (!QFileInfo::exists(path))
-        return write(path);
-
-    switch (host_.askCollision(SprachModul::bSaveMsg1() + name, SprachModul::bSaveExplanation())) {
-    case CollisionChoice::Replace:
-        return write(path);
-    case CollisionChoice::ExportAs: {
-        const QString chosen = host_.askExportFileName(name);
-        if (chosen.isEmpty()) {
-            result.status = SaveStatus::NotSaved;
-            result.message = SprachModul::msgErrorSichernAls1() + name + SprachModul::msgErrorSichernAls2();
-            host_.alert(result.message);
-            return result;
-        }
-        return write(chosen);
-    }
-    case CollisionChoice::Cancel:
-        break;
-    }
-    result.status = SaveStatus::Skipped;
+    BuiltScript built;
+    built.format = &stlFormat();
+    built.text = m_.myFinalSTLString;
+    built.disc = m_.myDiscName;
+    built.track = m_.myTrackName;
+    built.streamNr = m_.mySreamNr;
+    const SaveResult result = exportScript(built, m_.myAbsExportPfad, *questions_);
+    if (result.status == SaveStatus::Written)
+        host_.fileExported(result.path);
     return result;
 }
 

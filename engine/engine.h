@@ -35,20 +35,8 @@ struct LoadResult {
 // Where a load was started; the parse-failure message differs slightly between them.
 enum class LoadOrigin { OpenDialog, Drop, Desktop };
 
-// What exporting one script did.
-enum class SaveStatus { Written, Skipped, NotSaved, Failed };
-
-struct SaveResult {
-    SaveStatus status = SaveStatus::Written;
-    QString path;    // the file written, or the one that failed
-    QString message; // the text the user was shown, if any
-};
-
-// The export results of one command.
-struct ExportReport {
-    QList<SaveResult> results;
-    bool allWritten() const;
-};
+// The export results of one command (the routines' name for it).
+using ExportReport = CommandReport;
 
 // The engine: the clip model with the routines that fill it (load and walk), derive the lists,
 // build STL scripts, run batches and export files. All user interaction goes through `Host`.
@@ -108,14 +96,12 @@ public:
     // The account name written into title lines; a null string means the system's.
     void setAccountName(const QString &name) { accountName_ = name; }
     // Minimum time between two yields to the host, in milliseconds (0: yield at every step).
-    void setYieldInterval(int ms) { yieldIntervalMs_ = ms; }
+    void setYieldInterval(int ms);
     // Whether loads without the XML view read the file as a stream (the default) or always build
     // the document tree; both fill the model alike.
     void setStreamingReader(bool on) { streaming_ = on; }
 
 private:
-    enum class Filter { All, Language, StreamNumber };
-    struct Selection;
 
     LoadResult load(const QByteArray *buffer, const QString &path, const QString &fileName,
                     LoadOrigin origin);
@@ -128,10 +114,14 @@ private:
     void showOpened(const QString &path, const QString &fileName, const pugi::xml_document *doc);
     void prepareLists();
     void fillBatchLists();
-    void runBatch(Filter filter, bool exporting);
+    void runBatch(BatchMode mode, const QString &value, bool exporting);
+    // The builder's options from the model's options and the engine's settings.
+    BuildOptions buildOptions() const;
+    // Keeps the names of the build before when `built` has no clip, and sets the model's fields.
+    void keepBuild(BuiltScript &built);
     const QList<int> &selectedClips() const;
     const QList<int> &clipsOfTrack(const QString &track) const;
-    void ensureIndex() const;
+    const StreamIndex &ensureIndex() const;
     void progress(ProgressWindow w, bool force);
     // True when the next progress update or pause would reach the host.
     bool due() const;
@@ -142,16 +132,17 @@ private:
     QStringList trackRows_;
     ProgressState loading_;
     ProgressState building_;
-    QElapsedTimer pace_;
-    int yieldIntervalMs_ = 10;
+    class HostSink;
+    class HostQuestions;
+    std::unique_ptr<HostSink> sink_;
+    std::unique_ptr<HostQuestions> questions_;
     bool streaming_ = true;
     QDateTime buildTime_;
     QString accountName_;
     ExportReport report_;
 
-    // Clip indexes by case-folded track, and by track and stream row; rebuilt after a load.
-    mutable QHash<QString, QList<int>> byTrack_;
-    mutable QHash<QString, QHash<QString, QList<int>>> byStream_;
+    // Clip indexes by track and by track and stream row; rebuilt after a load.
+    mutable StreamIndex index_;
     mutable int indexedClips_ = -1;
 };
 

@@ -1,21 +1,11 @@
 #pragma once
 
+#include "api/api.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace quendrix {
-
-// The two progress windows of the program.
-enum class ProgressWindow { Loading, Building };
-
-// What a progress window shows; a maximum of 0 means "busy, no fraction".
-struct ProgressState {
-    QString title;
-    QString text;
-    QString hint; // the second, explanatory line
-    qint64 value = 0;
-    qint64 maximum = 0;
-};
 
 // The four popup menus that the engine fills.
 enum class Popup { Track, Stream, Languages, StreamNumber };
@@ -29,16 +19,6 @@ enum class Control {
     SelectExportFolder,
     OpenAllStreams,
     ExportAllStreams,
-};
-
-// The answer to "a file of that name exists already".
-enum class CollisionChoice { Replace, ExportAs, Cancel };
-
-// Everything an output window shows for one built script.
-struct OutputWindowData {
-    QString title; // the short name
-    QString script;
-    QString disc, track, stream, language, format, frameRate, clipCount;
 };
 
 // What the engine needs from whoever drives it: the desktop app, the command-line tool or a test.

@@ -5,33 +5,27 @@
 
 namespace quendrix {
 
-void Engine::runBatch(Filter filter, bool exporting)
+void Engine::runBatch(BatchMode mode, const QString &value, bool exporting)
 {
     m_.currentTrackName.clear();
     m_.currrentStreamName.clear();
     if (exporting)
         m_.ExportAlles = true;
-    for (int i = 0; i < m_.maxID; ++i) {
-        if (!sameText(m_.DVDTrack[i], m_.currentTrackName)) {
-            m_.currentTrackName = m_.DVDTrack[i];
-            m_.currrentStreamName.clear();
-            QString lastStream;
-            // The clips of this track, in model order; other tracks' clips change nothing.
-            const QList<int> clips = clipsOfTrack(m_.currentTrackName);
-            for (int j : clips) {
-                if (sameText(m_.DVDSubStream[j], lastStream))
-                    continue;
-                if (filter == Filter::Language && !sameText(m_.DVDStreamLanguage[j], m_.currentLanguageName))
-                    continue;
-                if (filter == Filter::StreamNumber && !sameText(m_.DVDSubStream[j], m_.currentStreamNumber))
-                    continue;
-                lastStream = m_.DVDSubStream[j];
-                m_.currrentStreamName = streamRow(m_, j);
-                CreateSTL();
-                pause();
-            }
-        }
+    for (const StreamRef &stream : selectStreams(m_, ensureIndex(), mode, value)) {
+        m_.currentTrackName = stream.track;
+        m_.currrentStreamName = stream.stream;
+        CreateSTL();
         pause();
+    }
+    // The selection ends on the last track the run reached, with the stream it built last there.
+    if (m_.maxID > 0) {
+        int k = m_.maxID - 1;
+        while (k > 0 && sameText(m_.DVDTrack[k - 1], m_.DVDTrack[k]))
+            --k;
+        if (!sameText(m_.currentTrackName, m_.DVDTrack[k])) {
+            m_.currentTrackName = m_.DVDTrack[k];
+            m_.currrentStreamName.clear();
+        }
     }
     if (exporting) {
         m_.ExportAlles = false;
@@ -41,37 +35,37 @@ void Engine::runBatch(Filter filter, bool exporting)
 
 void Engine::OpenAllStreamsInNewWindow()
 {
-    runBatch(Filter::All, false);
+    runBatch(BatchMode::All, QString(), false);
 }
 
 ExportReport Engine::ExportAll()
 {
     report_ = {};
-    runBatch(Filter::All, true);
+    runBatch(BatchMode::All, QString(), true);
     return std::exchange(report_, {});
 }
 
 void Engine::OpenAllLanguagesInNewWindow()
 {
-    runBatch(Filter::Language, false);
+    runBatch(BatchMode::Language, m_.currentLanguageName, false);
 }
 
 ExportReport Engine::ExportAllLanguages()
 {
     report_ = {};
-    runBatch(Filter::Language, true);
+    runBatch(BatchMode::Language, m_.currentLanguageName, true);
     return std::exchange(report_, {});
 }
 
 void Engine::OpenStreamXOfEachTrackInNewWindow()
 {
-    runBatch(Filter::StreamNumber, false);
+    runBatch(BatchMode::StreamNumber, m_.currentStreamNumber, false);
 }
 
 ExportReport Engine::ExportStreamXOfEachTrackInNewWindow()
 {
     report_ = {};
-    runBatch(Filter::StreamNumber, true);
+    runBatch(BatchMode::StreamNumber, m_.currentStreamNumber, true);
     return std::exchange(report_, {});
 }
 

@@ -1,0 +1,13 @@
+#include "api/questions.h"
+
+namespace quendrix {
+
+CollisionChoice Questions::askCollision(const QString &, const QString &)
+{
+    return CollisionChoice::Cancel;
+}
+QString Questions::askExportFileName(const QString &) { return {}; }
+void Questions::alert(const QString &) {}
+void Questions::setBusy(bool) {}
+
+} // namespace quendrix
