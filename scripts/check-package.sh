@@ -8,8 +8,8 @@ cd "$(dirname "$0")/.."
 deb=$(realpath "${1:?usage: scripts/check-package.sh PACKAGE.deb}")
 
 echo "== lintian"
-# Errors fail the check; warnings and the rest are printed.
-lintian --fail-on error --tag-display-limit 0 "$deb"
+# Errors fail the check; warnings, notes and pedantic remarks are printed.
+lintian --fail-on error --display-info --pedantic --tag-display-limit 0 "$deb"
 
 echo "== dpkg-deb --info"
 dpkg-deb --info "$deb"
