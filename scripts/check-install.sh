@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# Installs the Debian package of Quendrix on a fresh Debian system and uses it from there: a
+# minimal Debian 12 (bookworm) root made by debootstrap, into which `apt install` brings the
+# package and its dependencies from the Debian archive. Then the installed quendrix-cli lists
+# and exports the example description, the manual pages are found by man, and bash completes
+# the command line from the installed completion, with the tracks of the example.
+#
+#   scripts/check-install.sh [--mirror URL] [--keep] [PACKAGE.deb]
+#
+#   PACKAGE.deb   the package to install (default: build/package/quendrix_*.deb, written by
+#                 scripts/package.sh)
+#   --mirror URL  the Debian archive to install from (default: http://deb.debian.org/debian)
+#   --keep        keeps the installed root (its folder is printed) instead of removing it
+#
+# Needs root (debootstrap, chroot, mount), debootstrap, a network connection to the archive and
+# about 700 MB of disk space; it takes a few minutes, most of it downloading. CI does not run
+# it: scripts/check-package.sh checks the unpacked package without a network.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mirror=http://deb.debian.org/debian
+keep=0
+deb=""
+while [ $# -gt 0 ]; do
+    case $1 in
+        --mirror) mirror=${2:?--mirror needs an address}; shift ;;
+        --keep) keep=1 ;;
+        -*) echo "usage: scripts/check-install.sh [--mirror URL] [--keep] [PACKAGE.deb]" >&2; exit 2 ;;
+        *) deb=$1 ;;
+    esac
+    shift
+done
+if [ -z "$deb" ]; then
+    deb=$(ls build/package/quendrix_*.deb 2>/dev/null | head -n 1) || true
+    [ -n "$deb" ] || { echo "No package in build/package: run scripts/package.sh first." >&2; exit 2; }
+fi
+deb=$(realpath "$deb")
+if [ "$(id -u)" -ne 0 ]; then
+    echo "scripts/check-install.sh needs root (debootstrap, chroot, mount)." >&2
+    exit 2
+fi
+command -v debootstrap >/dev/null || { echo "debootstrap is missing: apt-get install debootstrap" >&2; exit 2; }
+
+root=$(mktemp -d /var/tmp/quendrix-install.XXXXXX)
+# The root folder of the new system: open to its users (apt's and man's own among them).
+chmod 755 "$root"
+cleanup()
+{
+    mountpoint -q "$root/dev/pts" && umount "$root/dev/pts"
+    mountpoint -q "$root/proc" && umount "$root/proc"
+    if [ "$keep" -eq 1 ]; then
+        echo "The installed root is kept in $root"
+    else
+        rm -rf --one-file-system "$root"
+    fi
+}
+trap cleanup EXIT
+
+# Runs a shell command line inside the fresh system, in /root, showing it first.
+in_root()
+{
+    echo "# $1"
+    chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
+        DEBIAN_FRONTEND=noninteractive /bin/bash -c "cd /root && $1"
+}
+
+echo "== debootstrap --variant=minbase bookworm $root $mirror"
+debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.debootstrap.log" 2>&1 ||
+    { cat "$root.debootstrap.log" >&2; rm -f "$root.debootstrap.log"; exit 1; }
+rm -f "$root.debootstrap.log"
+mount -t proc proc "$root/proc"
+mount --bind /dev/pts "$root/dev/pts"
+cp "$deb" examples/summer-trip.dspDisc "$root/root/"
+package=$(basename "$deb")
+
+echo "== apt install ./$package"
+in_root "apt-get update -qq"
+in_root "apt-get install -y -q ./$package" >"$root/root/install.log" 2>&1 ||
+    { cat "$root/root/install.log" >&2; exit 1; }
+grep -E '^(Setting up quendrix|Processing triggers|[0-9]+ upgraded)' "$root/root/install.log"
+in_root "dpkg-query -W -f='\${Package} \${Version} \${Status}\n' quendrix"
+
+echo "== the installed programs"
+in_root "command -v quendrix-cli quendrix"
+in_root "quendrix-cli --version"
+in_root "quendrix --version"
+in_root "quendrix-cli list summer-trip.dspDisc"
+in_root "mkdir out && quendrix-cli export summer-trip.dspDisc --all --export-folder out"
+written=$(find "$root/root/out" -name '*.stl' | wc -l)
+echo "$written STL files written"
+[ "$written" -gt 0 ]
+# The script comes with a carriage return at the end of every line.
+in_root "quendrix-cli convert summer-trip.dspDisc --track 'Main Feature' --stream '1 (English)' |
+    tr '\\r' '\\n' | head -n 4"
+echo "== what the triggers brought up to date"
+in_root "ls /usr/share/mime/application/x-dvdstudiopro-disc.xml /usr/share/mime/application/x-dvdstudiopro-track.xml"
+in_root "grep -c quendrix /usr/share/icons/hicolor/icon-theme.cache"
+
+echo "== manual pages (man-db) and completion (bash-completion)"
+in_root "apt-get install -y -q man-db bash-completion" >"$root/root/tools.log" 2>&1 ||
+    { cat "$root/root/tools.log" >&2; exit 1; }
+in_root "man -w quendrix-cli quendrix"
+in_root "whatis quendrix-cli quendrix"
+in_root "MANWIDTH=80 man quendrix-cli 2>&1 >/dev/null | tee man.err; test ! -s man.err"
+# bash-completion loads a command's completion the first time Tab is pressed after it; the
+# loader is called here the same way.
+in_root "bash -c 'source /usr/share/bash-completion/bash_completion &&
+    __load_completion quendrix-cli && complete -p quendrix-cli'"
+# What Tab offers after --track: the tracks of the example, read by the installed program. The
+# completion function's own status is not a verdict: outside a real Tab press its last step
+# (compopt) fails.
+in_root "bash -c 'source /usr/share/bash-completion/bash_completion &&
+    __load_completion quendrix-cli &&
+    COMP_WORDS=(quendrix-cli export summer-trip.dspDisc --track \"\") && COMP_CWORD=4 &&
+    COMP_LINE=\"\${COMP_WORDS[*]}\" && COMP_POINT=\${#COMP_LINE} &&
+    { _quendrix_cli quendrix-cli \"\" --track; printf \"%s\n\" \"\${COMPREPLY[@]}\"; }'" |
+    tee "$root/root/tracks.txt"
+grep -qx 'Main Feature' "$root/root/tracks.txt"
+
+echo "== apt purge quendrix"
+in_root "apt-get purge -y -q quendrix" | grep -E '^(Removing|Purging)'
+in_root "test ! -e /usr/bin/quendrix-cli && test ! -e /usr/share/man/man1/quendrix-cli.1.gz"
+echo "Package installed, used and removed on a fresh Debian system: $package"
