@@ -2,6 +2,7 @@
 // builder: DIR/load (descriptions, also for fuzz_build), DIR/blob (archives) and DIR/values.
 
 #include "fixturebuilder.h"
+#include "samples.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,56 +18,6 @@ bool write(const QDir &dir, const QString &name, const QByteArray &bytes)
 {
     QFile f(dir.filePath(name));
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-Description withClips(const QList<Clip> &clips)
-{
-    return singleStream(clips);
-}
-
-QList<std::pair<QString, Description>> descriptions()
-{
-    QList<std::pair<QString, Description>> out;
-    out.append({QStringLiteral("one-clip"), withClips({textClip("Hello")})});
-
-    Clip little = textClip("Two\nlines", 100);
-    little.order = ByteOrder::Little;
-    Clip graphic = textClip("", 200);
-    graphic.graphic = QStringLiteral("\"/Volumes/Subs/0001.tif\"");
-    Clip odd = textClip("\x07" "Bell \xC3\x9C" "ber", 300);
-    odd.vertAlign = QStringLiteral("7");
-    odd.imageOffsetX = QStringLiteral("-0.25");
-    odd.textOffsetY = QStringLiteral("1e3");
-    odd.rawStartTicks = QStringLiteral("-5");
-    odd.align = 1;
-    out.append({QStringLiteral("mixed-clips"), withClips({little, graphic, odd})});
-
-    Description twoTracks;
-    Track a;
-    a.name = QStringLiteral("Main");
-    a.streams = {Stream{QStringLiteral("1"), QStringLiteral("English"), {textClip("One")}},
-                 Stream{QStringLiteral("2"), QStringLiteral("\"German\""), {textClip("Eins")}}};
-    Track b;
-    b.name = QStringLiteral("../Extras/");
-    b.resolution = QStringLiteral("DVDResolution720x480at2997i");
-    b.streams = {Stream{QStringLiteral("1"), QStringLiteral("English"), {textClip("Bonus")}}};
-    twoTracks.tracks = {a, b};
-    out.append({QStringLiteral("two-tracks"), twoTracks});
-
-    Description track = withClips({textClip("Track only")});
-    track.trackOnly = true;
-    out.append({QStringLiteral("track-only"), track});
-
-    Description compact = twoTracks;
-    compact.compact = true;
-    out.append({QStringLiteral("compact"), compact});
-
-    Description unknown = singleStream({textClip("Unknown")}, QStringLiteral("DVDResolutionNew"));
-    out.append({QStringLiteral("unknown-resolution"), unknown});
-
-    Clip longText = textClip(QByteArray("A rather long line of subtitle text. ").repeated(5));
-    out.append({QStringLiteral("long-text"), withClips({longText})});
-    return out;
 }
 
 } // namespace
@@ -88,7 +39,7 @@ int main(int argc, char *argv[])
     const QDir values(root.filePath(QStringLiteral("values")));
 
     bool ok = true;
-    for (const auto &[name, d] : descriptions())
+    for (const auto &[name, d] : sampleDescriptions())
         ok = write(load, name + QStringLiteral(".dspDisc"), writeDescription(d)) && ok;
 
     const QList<std::pair<const char *, QByteArray>> texts = {

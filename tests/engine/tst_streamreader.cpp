@@ -1,6 +1,11 @@
 // The streaming reader against the document tree: both must fill the model alike on every
 // description, in any split of its bytes, and every load the stream reader gives up on must end as
 // the tree parser ends it.
+//
+// The randomly edited descriptions come from fixed seeds; QUENDRIX_EDITED_DOCUMENTS sets how many
+// each seed makes (300 of any kind, 150 each of the plain and of those outside the subset, by
+// default), QUENDRIX_EDIT_SEEDS how many seeds run (12) and QUENDRIX_FIRST_EDIT_SEED where they
+// start (1), for longer runs than CI's.
 
 #include "engine.h"
 #include "fixturebuilder.h"
@@ -8,6 +13,7 @@
 #include "model/streamreader.h"
 #include "modeldump.h"
 #include "recordinghost.h"
+#include "samples.h"
 
 #include <QtTest>
 
@@ -182,14 +188,95 @@ QByteArray withFirstTextValue(const QByteArray &xml, const QByteArray &text)
     return out.replace(open, close - open, text);
 }
 
+int environmentCount(const char *name, int fallback)
+{
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue(name, &ok);
+    return ok && n > 0 ? n : fallback;
+}
+
+QList<quint64> editSeeds()
+{
+    const int first = environmentCount("QUENDRIX_FIRST_EDIT_SEED", 1);
+    QList<quint64> seeds;
+    for (int k = 0; k < environmentCount("QUENDRIX_EDIT_SEEDS", 12); ++k)
+        seeds.append(quint64(first + k));
+    return seeds;
+}
+
+// `usual` in CI, or what QUENDRIX_EDITED_DOCUMENTS says.
+int editedDocumentsPerSeed(int usual)
+{
+    return environmentCount("QUENDRIX_EDITED_DOCUMENTS", usual);
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// quendrix-gen's descriptions: realistic texts in six languages, every frame size, graphic clips,
+// archives of both byte orders, the forms DVD Studio Pro writes.
+QByteArray generated(const QStringList &options)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("g.dspDisc"));
+    QProcess gen;
+    gen.start(QStringLiteral(QUENDRIX_GEN), options + QStringList{path});
+    if (!gen.waitForFinished(60000) || gen.exitStatus() != QProcess::NormalExit || gen.exitCode() != 0)
+        return {};
+    return fileBytes(path);
+}
+
+struct Fixture {
+    QString name;
+    QByteArray xml;
+};
+
+// Every description the tests and fuzz targets start from that the stream reader must read itself:
+// the shared samples, the example disc and descriptions of the generator in each of its forms.
+QList<Fixture> fixtures()
+{
+    QList<Fixture> out;
+    out.append({QStringLiteral("disc of three tracks"), writeDescription(twoTracks())});
+    for (const auto &[name, d] : sampleDescriptions())
+        out.append({QStringLiteral("sample ") + name, writeDescription(d)});
+    const QDir examples(QStringLiteral(QUENDRIX_EXAMPLES));
+    for (const QString &name : examples.entryList({QStringLiteral("*.dspDisc"), QStringLiteral("*.dspTrack"),
+                                                    QStringLiteral("*.xml")},
+                                                   QDir::Files, QDir::Name))
+        out.append({QStringLiteral("example ") + name, fileBytes(examples.filePath(name))});
+    const QList<std::pair<const char *, QStringList>> generatorForms = {
+        {"mixed", {QStringLiteral("--tracks"), QStringLiteral("3"), QStringLiteral("--streams"), QStringLiteral("1-3"),
+                   QStringLiteral("--clips"), QStringLiteral("2-5")}},
+        {"compact, little-endian",
+         {QStringLiteral("--compact"), QStringLiteral("--byte-order"), QStringLiteral("little"),
+          QStringLiteral("--clips"), QStringLiteral("4"), QStringLiteral("--seed"), QStringLiteral("2")}},
+        {"track, big-endian, many graphics",
+         {QStringLiteral("--track-only"), QStringLiteral("--byte-order"), QStringLiteral("big"),
+          QStringLiteral("--graphic-ratio"), QStringLiteral("0.6"), QStringLiteral("--clips"), QStringLiteral("6"),
+          QStringLiteral("--seed"), QStringLiteral("3")}},
+        {"every resolution",
+         {QStringLiteral("--tracks"), QStringLiteral("10"), QStringLiteral("--streams"), QStringLiteral("1"),
+          QStringLiteral("--clips"), QStringLiteral("2"), QStringLiteral("--disc-name"), QStringLiteral("A & B <C>"),
+          QStringLiteral("--seed"), QStringLiteral("4")}},
+    };
+    for (const auto &[name, options] : generatorForms)
+        out.append({QStringLiteral("generated ") + QLatin1String(name), generated(options)});
+    return out;
+}
+
 // The descriptions both readers must read alike, and whether the stream reader keeps its load.
 void addDescriptions()
 {
     QTest::addColumn<QByteArray>("xml");
     QTest::addColumn<bool>("kept");
 
+    for (const Fixture &f : fixtures())
+        QTest::newRow(qPrintable(f.name)) << f.xml << true;
+
     const QByteArray plain = writeDescription(twoTracks());
-    QTest::newRow("disc of three tracks") << plain << true;
     Description compact = twoTracks();
     compact.compact = true;
     QTest::newRow("compact") << writeDescription(compact) << true;
@@ -200,9 +287,6 @@ void addDescriptions()
         << writeDescription(singleStream({textClip("Unknown")}, QStringLiteral("DVDResolutionNew"))) << true;
     QTest::newRow("long text") << writeDescription(singleStream({textClip(QByteArray("A long line. ").repeated(30))}))
                                << true;
-    QFile example(QStringLiteral(QUENDRIX_EXAMPLES "/summer-trip.dspDisc"));
-    QVERIFY(example.open(QIODevice::ReadOnly));
-    QTest::newRow("example") << example.readAll() << true;
 
     // Forms of the same document the subset covers.
     QTest::newRow("CRLF line ends") << replaced(plain, "\n", "\r\n") << true;
@@ -339,6 +423,160 @@ QByteArray edit(QByteArray xml, Random &rnd)
     }
 }
 
+// Where the element that starts at `open` ends (after its end tag), or -1; the documents these edits
+// start from are plain XML, so tags are counted without regard to anything else.
+qsizetype elementEnd(const QByteArray &xml, qsizetype open)
+{
+    int depth = 0;
+    qsizetype at = open;
+    while (at >= 0 && at < xml.size()) {
+        const qsizetype close = xml.indexOf('>', at);
+        if (close < 0)
+            return -1;
+        if (xml.at(at + 1) == '/')
+            --depth;
+        else if (xml.at(close - 1) != '/')
+            ++depth;
+        if (depth == 0)
+            return close + 1;
+        at = xml.indexOf('<', close);
+    }
+    return -1;
+}
+
+// The start of a random element of the document, inside the document element; -1 if none.
+qsizetype someElement(const QByteArray &xml, Random &rnd)
+{
+    const qsizetype root = xml.indexOf("<plist");
+    for (int tries = 0; tries < 20; ++tries) {
+        const qsizetype at = xml.indexOf('<', rnd.below(xml.size()));
+        if (at > root && at + 1 < xml.size() && xml.at(at + 1) != '/' && xml.at(at + 1) != '?'
+            && xml.at(at + 1) != '!')
+            return at;
+    }
+    return -1;
+}
+
+// One random edit that keeps the document plain XML of the subset the stream reader reads: an
+// element copied, dropped, swapped with the next, renamed or emptied, a value changed (with
+// entities), whitespace between elements added or taken out, an attribute added, the line ends,
+// the byte-order mark or the declaration changed.
+QByteArray plainEdit(QByteArray xml, Random &rnd)
+{
+    static const QList<QByteArray> values = {"0", "1", "2", "3", "-1", "0.5", "-0.25", "1e3", "abc", "", " ", "\t",
+                                             "&amp;", "x&quot;y", "&lt;b&gt;", "&apos;", "\"\"", "Track", "Disc",
+                                             "DVDResolution720x480at5994p", "DVDResolution1920x1080at25i",
+                                             "\xC3\x9C" "ber", "1080000", "98852400000", "QUJD", "not base64!"};
+    static const QList<QByteArray> names = {"dict", "array", "data", "string", "key", "integer", "real", "a",
+                                            "x-y.z", "_n:s"};
+    const qsizetype open = someElement(xml, rnd);
+    const qsizetype end = open < 0 ? -1 : elementEnd(xml, open);
+    if (end < 0)
+        return xml;
+    const QByteArray element = xml.mid(open, end - open);
+    const qsizetype nameEnd = std::min(xml.indexOf('>', open), [&] {
+        const qsizetype blank = xml.indexOf(' ', open);
+        return blank < 0 ? xml.size() : blank;
+    }());
+    const bool selfClosing = xml.at(xml.indexOf('>', open) - 1) == '/';
+    const QByteArray name = xml.mid(open + 1, nameEnd - open - 1).replace("/", "");
+    switch (rnd.below(11)) {
+    case 0: // copy an element
+        return xml.insert(end, element);
+    case 1: // drop an element
+        return xml.remove(open, end - open);
+    case 2: { // swap an element with what follows it
+        const qsizetype next = xml.indexOf('<', end);
+        const qsizetype nextEnd = next < 0 || xml.at(next + 1) == '/' ? -1 : elementEnd(xml, next);
+        if (nextEnd < 0)
+            return xml;
+        const QByteArray between = xml.mid(end, next - end);
+        return xml.replace(open, nextEnd - open, xml.mid(next, nextEnd - next) + between + element);
+    }
+    case 3: { // rename an element
+        const QByteArray to = names[rnd.below(names.size())];
+        if (!selfClosing)
+            xml.replace(end - 1 - name.size(), name.size(), to);
+        return xml.replace(open + 1, name.size(), to);
+    }
+    case 4: { // a leaf's value
+        const qsizetype close = xml.indexOf('>', open) + 1;
+        const qsizetype endTag = end - name.size() - 3;
+        if (selfClosing || xml.indexOf('<', close) != endTag)
+            return xml;
+        return xml.replace(close, endTag - close, values[rnd.below(values.size())]);
+    }
+    case 5: // an empty element
+        return xml.replace(open, end - open, rnd.below(2) ? "<" + name + "/>" : "<" + name + "></" + name + ">");
+    case 6: { // whitespace between elements
+        const qsizetype at = xml.indexOf(">", open);
+        const qsizetype next = xml.indexOf('<', at);
+        if (next < 0)
+            return xml;
+        static const QList<QByteArray> blanks = {"", " ", "\n", "\n\t\t", "\r\n", "  \t \n"};
+        const QByteArray between = xml.mid(at + 1, next - at - 1);
+        if (!between.trimmed().isEmpty())
+            return xml;
+        return xml.replace(at + 1, next - at - 1, blanks[rnd.below(blanks.size())]);
+    }
+    case 7: { // an attribute, of a name no other edit gave
+        static int attributes = 0;
+        const QByteArray attribute = "a" + QByteArray::number(++attributes);
+        return xml.insert(open + 1 + name.size(), rnd.below(2) ? " " + attribute + "=\"1\""
+                                                               : "  " + attribute + " = 'two words' ");
+    }
+    case 8: // line ends
+        return rnd.below(2) ? xml.replace("\n", "\r\n") : xml.replace("\n", "\r");
+    case 9: // a byte-order mark
+        return xml.startsWith("\xEF\xBB\xBF") ? xml.mid(3) : "\xEF\xBB\xBF" + xml;
+    default: { // no declaration, or one in other words
+        const qsizetype bom = xml.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+        const qsizetype declEnd = xml.indexOf("<?xml", bom) == bom ? xml.indexOf("?>") + 2 : -1;
+        if (declEnd < 0)
+            return xml.insert(bom, "<?xml version='1.0' encoding='utf-8'?>\n");
+        return xml.remove(bom, declEnd - bom);
+    }
+    }
+}
+
+// One edit outside the subset the stream reader reads, well-formed for the tree parser or not: a
+// comment, processing instruction or CDATA section, a name outside ASCII, an entity or a repeated
+// name in attributes, a NUL byte, another encoding, a DOCTYPE with an internal subset, something
+// after the document element, or, in a document as written (`asWritten`), a character reference
+// in the first stream's language, which its clips need. (In a value nothing needs, a reference
+// changes nothing and the reader goes on.)
+QByteArray fallbackEdit(QByteArray xml, Random &rnd, bool asWritten)
+{
+    static const QList<QByteArray> inserts = {"<!-- note -->", "<?tool hint?>", "<![CDATA[]]>", "<![CDATA[x]]>",
+                                              QByteArray(1, '\0'), "<k\xC3\xA9y>v</k\xC3\xA9y>",
+                                              "<a b=\"&amp;\"/>", "<a b=\"1\" b=\"2\"/>"};
+    qsizetype kind = rnd.below(4);
+    if (kind == 1 && !asWritten)
+        kind = 0;
+    switch (kind) {
+    case 0: { // at an element boundary inside the document
+        const qsizetype open = someElement(xml, rnd);
+        const qsizetype at = open < 0 ? -1 : rnd.below(2) ? open : elementEnd(xml, open);
+        if (at < 0)
+            return xml + "<!-- after -->";
+        return xml.insert(at, inserts[rnd.below(inserts.size())]);
+    }
+    case 1: { // in the first stream's language
+        const qsizetype at = xml.indexOf("</string>", xml.indexOf("<key>language</key>"));
+        return xml.insert(at, rnd.below(2) ? "&#233;" : "&eacute;");
+    }
+    case 2: { // the declaration
+        const qsizetype bom = xml.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+        const qsizetype declEnd = xml.indexOf("<?xml", bom) == bom ? xml.indexOf("?>") + 2 : bom;
+        return xml.replace(bom, declEnd - bom,
+                           rnd.below(2) ? "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
+                                        : "<?xml version=\"1.0\" encoding=\"UTF-8\"?><!DOCTYPE plist [ <!ENTITY e \"x\"> ]>");
+    }
+    default: // after the document
+        return xml + (rnd.below(2) ? "<!-- end -->" : "\n<?end?>");
+    }
+}
+
 } // namespace
 
 class TestStreamReader : public QObject {
@@ -352,8 +590,14 @@ private slots:
     void clipsBeforeAGiveUp();
     void fromAFile_data();
     void fromAFile();
+    void everyFixtureInAnyPieces_data();
+    void everyFixtureInAnyPieces();
     void randomlyEditedDescriptions_data();
     void randomlyEditedDescriptions();
+    void plainEditsReadByTheStream_data();
+    void plainEditsReadByTheStream();
+    void editsOutsideTheSubsetFallBack_data();
+    void editsOutsideTheSubsetFallBack();
     void giveUpKeepsThePreviousLoadsValues_data();
     void giveUpKeepsThePreviousLoadsValues();
     void progressFromTheFirstBytes();
@@ -459,17 +703,40 @@ void TestStreamReader::fromAFile()
     QCOMPARE(streaming.engine.model().myAbsExportPfad, tree.engine.model().myAbsExportPfad);
 }
 
+void TestStreamReader::everyFixtureInAnyPieces_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    for (const Fixture &f : fixtures())
+        QTest::newRow(qPrintable(f.name)) << f.xml;
+}
+
+void TestStreamReader::everyFixtureInAnyPieces()
+{
+    // From one byte at a time up: every element, entity, line end and value cut at every place.
+    QFETCH(QByteArray, xml);
+    QVERIFY(!xml.isEmpty());
+    Loader tree(false);
+    const Outcome t = tree.load(xml);
+    QCOMPARE(t.result.status, LoadStatus::Ok);
+    for (qsizetype chunk : {1, 2, 3, 4, 5, 7, 13, 64, 1000, 4096, 65536, 0}) {
+        const Streamed s = streamAlone(xml, chunk);
+        QCOMPARE(s.kept, true);
+        QCOMPARE(s.clips, t.clips);
+        QCOMPARE(s.tracks, t.tracks);
+    }
+}
+
 void TestStreamReader::randomlyEditedDescriptions_data()
 {
     QTest::addColumn<quint64>("seed");
-    for (quint64 seed = 1; seed <= 12; ++seed)
+    for (quint64 seed : editSeeds())
         QTest::addRow("seed %llu", seed) << seed;
 }
 
 void TestStreamReader::randomlyEditedDescriptions()
 {
-    // 300 edited descriptions a seed, each loaded by both readers in one engine each, so that what
-    // a load keeps from the one before is compared too.
+    // Edited descriptions of every kind, each loaded by both readers in one engine each, so that
+    // what a load keeps from the one before is compared too.
     QFETCH(quint64, seed);
     Random rnd(seed);
     Description track = singleStream({textClip("Track only"), textClip("Second", 90)});
@@ -478,7 +745,7 @@ void TestStreamReader::randomlyEditedDescriptions()
     compact.compact = true;
     const QList<QByteArray> bases = {writeDescription(twoTracks()), writeDescription(track), writeDescription(compact)};
     Loader streaming(true), tree(false);
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0, n = editedDocumentsPerSeed(300); i < n; ++i) {
         QByteArray xml = bases[rnd.below(bases.size())];
         for (qsizetype edits = 1 + rnd.below(3); edits > 0; --edits)
             xml = edit(xml, rnd);
@@ -496,6 +763,82 @@ void TestStreamReader::randomlyEditedDescriptions()
         QCOMPARE(pieces.clips, whole.clips);
         if (whole.kept)
             QCOMPARE(whole.clips, t.clips);
+    }
+}
+
+namespace {
+// The bases of the structured edits: the samples, which between them hold every kind of value.
+QList<QByteArray> editBases()
+{
+    QList<QByteArray> bases = {writeDescription(twoTracks())};
+    for (const auto &[name, d] : sampleDescriptions())
+        bases.append(writeDescription(d));
+    return bases;
+}
+} // namespace
+
+void TestStreamReader::plainEditsReadByTheStream_data()
+{
+    randomlyEditedDescriptions_data();
+}
+
+void TestStreamReader::plainEditsReadByTheStream()
+{
+    // Documents that stay within the subset: the stream reader reads each of them itself, exactly
+    // when the tree loads them without a message, and both fill the model alike.
+    QFETCH(quint64, seed);
+    Random rnd(seed ^ 0x706c61696eULL);
+    const QList<QByteArray> bases = editBases();
+    Loader streaming(true), tree(false);
+    for (int i = 0, n = editedDocumentsPerSeed(150); i < n; ++i) {
+        QByteArray xml = bases[rnd.below(bases.size())];
+        for (qsizetype edits = 1 + rnd.below(4); edits > 0; --edits)
+            xml = plainEdit(xml, rnd);
+        const qsizetype piece = 1 + rnd.below(200);
+        [&] {
+            const Outcome t = tree.load(xml);
+            compareOutcomes(streaming.load(xml), t);
+            const Streamed alone = streamAlone(xml, piece);
+            QCOMPARE(alone.kept, t.result.ok());
+            if (alone.kept)
+                QCOMPARE(alone.clips, t.clips);
+        }();
+        if (QTest::currentTestFailed()) {
+            qWarning("edited description %d of seed %llu:\n%s", i, seed, xml.constData());
+            return;
+        }
+    }
+}
+
+void TestStreamReader::editsOutsideTheSubsetFallBack_data()
+{
+    randomlyEditedDescriptions_data();
+}
+
+void TestStreamReader::editsOutsideTheSubsetFallBack()
+{
+    // Documents with something outside the subset, among plain edits: the stream reader gives up,
+    // in whatever pieces they come, and the load ends exactly as the tree's.
+    QFETCH(quint64, seed);
+    Random rnd(seed ^ 0x66616c6cULL);
+    const QList<QByteArray> bases = editBases();
+    Loader streaming(true), tree(false);
+    for (int i = 0, n = editedDocumentsPerSeed(150); i < n; ++i) {
+        QByteArray xml = bases[rnd.below(bases.size())];
+        const qsizetype plainEdits = rnd.below(3);
+        for (qsizetype edits = plainEdits; edits > 0; --edits)
+            xml = plainEdit(xml, rnd);
+        xml = fallbackEdit(xml, rnd, plainEdits == 0);
+        const qsizetype piece = 1 + rnd.below(200);
+        [&] {
+            compareOutcomes(streaming.load(xml), tree.load(xml));
+            QCOMPARE(streamAlone(xml, 0).kept, false);
+            QCOMPARE(streamAlone(xml, piece).kept, false);
+        }();
+        if (QTest::currentTestFailed()) {
+            qWarning("edited description %d of seed %llu:\n%s", i, seed, xml.constData());
+            return;
+        }
     }
 }
 
