@@ -47,26 +47,42 @@ QByteArray scriptFileBytes(const OutputFormat &format, const QString &script)
     return bytes;
 }
 
-FileResult saveScriptFile(const QString &path, const OutputFormat &format, const QString &script)
+FileToWrite scriptFile(const QString &path, const OutputFormat &format, const QString &script)
 {
-    const QByteArray bytes = scriptFileBytes(format, script);
-    // QSaveFile writes beside the target and renames only a complete, flushed file over it.
-    QSaveFile file(path);
+    const FileForm &form = format.fileForm();
+    return {path, scriptFileBytes(format, script), form.typeCode, form.creatorCode};
+}
+
+FileResult writeFile(const FileToWrite &target)
+{
+    // QSaveFile writes beside the target and renames only a complete file over it.
+    QSaveFile file(target.path);
     // Unbuffered, so that a short write (a full disk, a size limit) is seen here; the buffered
     // path of QFileDevice lets it pass and would commit a truncated file.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return {false, file.errorString()};
-    if (file.write(bytes) != bytes.size()) {
+    if (file.write(target.bytes) != target.bytes.size()) {
         const QString error = file.errorString();
         file.cancelWriting();
         return {false, error};
     }
+    // QSaveFile flushes as well, but takes no notice of a flush that fails; a file whose bytes
+    // may not have reached the disk must not replace anything.
+    const QString flushError = platform::flushToDisk(file.handle());
+    if (!flushError.isEmpty()) {
+        file.cancelWriting();
+        return {false, flushError};
+    }
     if (!file.commit())
         return {false, file.errorString()};
-    const FileForm &form = format.fileForm();
-    if (form.typeCode && form.creatorCode)
-        platform::setTypeAndCreator(path, form.typeCode, form.creatorCode);
+    if (target.typeCode && target.creatorCode)
+        platform::setTypeAndCreator(target.path, target.typeCode, target.creatorCode);
     return {};
+}
+
+FileResult saveScriptFile(const QString &path, const OutputFormat &format, const QString &script)
+{
+    return writeFile(scriptFile(path, format, script));
 }
 
 } // namespace quendrix

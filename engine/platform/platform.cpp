@@ -2,9 +2,14 @@
 
 #include <QtGlobal>
 
+#include <cerrno>
+
 #if defined(Q_OS_UNIX)
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
+#elif defined(Q_OS_WIN)
+#include <io.h>
 #endif
 
 namespace quendrix::platform {
@@ -33,6 +38,38 @@ bool setTypeAndCreator(const QString &path, const char type[4], const char creat
     Q_UNUSED(type);
     Q_UNUSED(creator);
     return true;
+}
+
+QString flushToDisk(int handle)
+{
+#if defined(Q_OS_DARWIN)
+    // fsync leaves the data in the drive's cache on macOS; F_FULLFSYNC does not, where supported.
+    if (::fcntl(handle, F_FULLFSYNC) == 0)
+        return QString();
+    if (::fsync(handle) == 0)
+        return QString();
+#elif defined(Q_OS_LINUX)
+    int r = 0;
+    do
+        r = ::fdatasync(handle);
+    while (r != 0 && errno == EINTR);
+    if (r == 0)
+        return QString();
+#elif defined(Q_OS_UNIX)
+    int r = 0;
+    do
+        r = ::fsync(handle);
+    while (r != 0 && errno == EINTR);
+    if (r == 0)
+        return QString();
+#elif defined(Q_OS_WIN)
+    if (::_commit(handle) == 0)
+        return QString();
+#else
+    Q_UNUSED(handle);
+    return QString();
+#endif
+    return qt_error_string(errno);
 }
 
 QDateTime buildMoment()

@@ -12,6 +12,10 @@ QString GetUserName(bool shortName);
 // returns false when they could not be stored (nothing to do here counts as success).
 bool setTypeAndCreator(const QString &path, const char type[4], const char creator[4]);
 
+// Waits until what was written to the open file `handle` is on the disk itself, not only in the
+// system's caches. Returns the system's description of a failure, or an empty text.
+QString flushToDisk(int handle);
+
 // The moment to stamp into a new script: SOURCE_DATE_EPOCH when set, otherwise now.
 QDateTime buildMoment();
 
