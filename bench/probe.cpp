@@ -6,7 +6,7 @@
 //   load FILE           Engine::loadFile as a stream: read, clips decoded on the way, batch lists
 //   load-tree FILE      Engine::loadFile through the document tree: parse, walk, DOM released
 //   steps FILE          a load, then the list steps and the build of the largest stream, repeated
-//   export FILE FOLDER  a load, then Engine::ExportAll into FOLDER
+//   export FILE FOLDER  a load, then every stream exported into FOLDER
 //   export-tree FILE FOLDER  the same with the load through the document tree
 
 #include "engine.h"
@@ -58,27 +58,26 @@ double median(std::vector<double> v)
 
 // Notes when the load passes its landmarks, answers "replace" to every collision and spends what
 // a front end spends on a yield: pending events are processed.
-class ProbeHost : public Host {
+class ProbeHost : public ProgressSink, public Questions, public LoadListener {
 public:
     Clock::time_point parsed, queried, loaded;
     int yields = 0;
-    int files = 0;
     double hostMs = 0; // time spent in progress updates and yields
 
     void documentOpened(const QString &, const QString &, const QString &) override { parsed = Clock::now(); }
-    void setClipCountText(const QString &) override { queried = Clock::now(); }
-    void closeProgress(ProgressWindow window) override
+    void clipsFound(int) override { queried = Clock::now(); }
+    void close(ProgressWindow window) override
     {
         if (window == ProgressWindow::Loading)
             loaded = Clock::now();
     }
-    void showProgress(ProgressWindow, const ProgressState &state) override
+    void show(ProgressWindow, const ProgressState &state) override
     {
         const auto start = Clock::now();
         shown_ = state.title + state.text; // what a window would copy into its labels
         hostMs += msSince(start);
     }
-    void yieldToEvents() override
+    void yield() override
     {
         const auto start = Clock::now();
         ++yields;
@@ -86,7 +85,6 @@ public:
         hostMs += msSince(start);
     }
     CollisionChoice askCollision(const QString &, const QString &) override { return CollisionChoice::Replace; }
-    void fileExported(const QString &) override { ++files; }
 
 private:
     QString shown_;
@@ -128,7 +126,7 @@ int floor(const QString &file)
 int steps(const QString &file)
 {
     ProbeHost host;
-    Engine engine(host);
+    Engine engine(host, host, &host);
     if (!load(engine, host, file))
         return 1;
     constexpr int kRepeats = 15;
@@ -149,27 +147,25 @@ int steps(const QString &file)
     }
     print("lists_ms", median(lists));
 
-    // The largest stream, then its build into an output window, repeated.
-    QString bestTrack, bestStream;
+    // The largest stream, then its build for an output window, repeated.
+    StreamRef best;
     int bestClips = -1;
+    const BuildOptions options;
     for (const QString &track : engine.trackRows())
         for (const QString &stream : engine.streamRows(track)) {
-            m.currentTrackName = track;
-            m.currrentStreamName = stream;
-            engine.CreateSTL();
-            if (m.myClipNumberInStream.toInt() > bestClips) {
-                bestClips = m.myClipNumberInStream.toInt();
-                bestTrack = track;
-                bestStream = stream;
+            const BuiltScript built = buildStream(m, engine.index(), {track, stream}, options, &host);
+            if (built.clips > bestClips) {
+                bestClips = built.clips;
+                best = {track, stream};
             }
         }
-    m.currentTrackName = bestTrack;
-    m.currrentStreamName = bestStream;
     std::vector<double> builds;
     for (int r = 0; r < kRepeats; ++r) {
         const auto start = Clock::now();
-        engine.CreateSTL();
+        const BuiltScript built = buildStream(m, engine.index(), best, options, &host);
         builds.push_back(msSince(start));
+        if (built.clips != bestClips)
+            return 1;
     }
     print("stream_clips", bestClips);
     print("stream_ms", median(builds));
@@ -179,16 +175,26 @@ int steps(const QString &file)
 int exportAll(const QString &file, const QString &folder, bool streaming)
 {
     ProbeHost host;
-    auto engine = std::make_unique<Engine>(host);
+    auto engine = std::make_unique<Engine>(host, host, &host);
     engine->setStreamingReader(streaming);
     if (!load(*engine, host, file))
         return 1;
     print("load_peak_kb", double(peakKb()));
     engine->setExportFolder(folder);
     auto start = Clock::now();
-    const ExportReport report = engine->ExportAll();
+    // The export run of every stream, as the desktop's Export All makes it.
+    const ClipModel &m = engine->model();
+    BuildOptions options;
+    options.forExport = true;
+    CommandReport report;
+    for (const StreamRef &stream : selectStreams(m, engine->index(), BatchMode::All)) {
+        const BuiltScript built = buildStream(m, engine->index(), stream, options, &host);
+        report.add(built, exportScript(built, m.myAbsExportPfad, host));
+        host.pause();
+    }
     print("export_ms", msSince(start));
-    print("files", host.files);
+    print("files", int(std::count_if(report.results.cbegin(), report.results.cend(),
+                                     [](const SaveResult &r) { return r.status == SaveStatus::Written; })));
     print("export_peak_kb", double(peakKb()));
     // What a process spends on releasing the clip model when it ends.
     start = Clock::now();
@@ -210,7 +216,7 @@ int main(int argc, char *argv[])
         return floor(file);
     if ((mode == u"load" || mode == u"load-tree") && args.size() == 3) {
         ProbeHost host;
-        Engine engine(host);
+        Engine engine(host, host, &host);
         engine.setStreamingReader(mode == u"load");
         if (!load(engine, host, file))
             return 1;

@@ -22,7 +22,7 @@ void printError(const QString &text)
 
 CliHost::CliHost(IfExists ifExists) : ifExists_(ifExists), terminal_(isatty(fileno(stderr)) != 0) {}
 
-void CliHost::showProgress(ProgressWindow, const ProgressState &state)
+void CliHost::show(ProgressWindow, const ProgressState &state)
 {
     if (!terminal_)
         return;
@@ -35,7 +35,7 @@ void CliHost::showProgress(ProgressWindow, const ProgressState &state)
     progressShown_ = true;
 }
 
-void CliHost::closeProgress(ProgressWindow)
+void CliHost::close(ProgressWindow)
 {
     if (progressShown_) {
         std::fputs("\r\033[K", stderr);
@@ -46,12 +46,12 @@ void CliHost::closeProgress(ProgressWindow)
 
 void CliHost::alert(const QString &text)
 {
-    closeProgress(ProgressWindow::Building);
+    close(ProgressWindow::Building);
     printError(text);
     failed_ = true;
 }
 
-CollisionChoice CliHost::askCollision(const QString &message, const QString &)
+CollisionChoice CliHost::askCollision(const QString &, const QString &)
 {
     switch (ifExists_) {
     case IfExists::Replace:
@@ -61,20 +61,12 @@ CollisionChoice CliHost::askCollision(const QString &message, const QString &)
     case IfExists::Error:
         break;
     }
-    closeProgress(ProgressWindow::Building);
-    printError(message);
-    failed_ = true;
-    return CollisionChoice::Cancel;
-}
-
-void CliHost::openOutputWindow(const OutputWindowData &data)
-{
-    lastScript_ = data.script;
+    return CollisionChoice::Refuse;
 }
 
 void CliHost::fileExported(const QString &path)
 {
-    closeProgress(ProgressWindow::Building);
+    close(ProgressWindow::Building);
     const QByteArray bytes = path.toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     std::fputc('\n', stdout);

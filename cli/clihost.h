@@ -1,6 +1,7 @@
 #pragma once
 
-#include "host.h"
+#include "api/progress.h"
+#include "api/questions.h"
 
 #include <QString>
 
@@ -9,30 +10,28 @@ namespace quendrix::cli {
 // What to do when an export file exists already.
 enum class IfExists { Error, Replace, Skip };
 
-// The engine's host for the command line: messages on standard error, written files on
-// standard output, progress on standard error when it is a terminal, no windows.
-class CliHost : public Host {
+// Progress and questions on the command line: messages on standard error, progress on standard
+// error when it is a terminal, collisions answered by the --if-exists choice.
+class CliHost final : public ProgressSink, public Questions {
 public:
     explicit CliHost(IfExists ifExists = IfExists::Error);
 
-    // True once something failed: a message was shown or an export file was refused.
+    // True once something failed: a message was shown.
     bool failed() const { return failed_; }
-    // The script of the last build handed to an output window.
-    const QString &lastScript() const { return lastScript_; }
+    // Writes the path of a file written to standard output.
+    void fileExported(const QString &path);
 
-    void showProgress(ProgressWindow window, const ProgressState &state) override;
-    void closeProgress(ProgressWindow window) override;
+    void show(ProgressWindow window, const ProgressState &state) override;
+    void close(ProgressWindow window) override;
     void alert(const QString &text) override;
+    // Replace or Cancel as --if-exists says; for "error" the export is refused and fails.
     CollisionChoice askCollision(const QString &message, const QString &explanation) override;
-    void openOutputWindow(const OutputWindowData &data) override;
-    void fileExported(const QString &path) override;
 
 private:
     IfExists ifExists_;
     bool failed_ = false;
     bool progressShown_ = false;
     bool terminal_ = false;
-    QString lastScript_;
 };
 
 // Writes `text` and a line end to standard error.

@@ -235,7 +235,7 @@ int main(int argc, char *argv[])
     CliHost host(policy);
     // Releasing the clip model of a large description string by string takes milliseconds, and
     // the process ends right after the command; the engine is left for the system to reclaim.
-    static Engine &engine = *new Engine(host);
+    static Engine &engine = *new Engine(host, host);
     engine.model().myTrennZeichen = *sep;
     const LoadResult loaded = engine.loadFile(file);
     if (!loaded.ok())
@@ -266,14 +266,15 @@ int main(int argc, char *argv[])
         m.currentStreamNumber = n;
     }
 
+    BuildOptions options;
+    options.separator = m.myTrennZeichen;
     if (command == u"convert") {
-        m.ExportAlles = false;
-        engine.CreateSTL();
+        const BuiltScript built = buildStream(m, engine.index(), {m.currentTrackName, m.currrentStreamName}, options, &host);
         if (!parser.isSet(output)) {
-            writeStdout(host.lastScript().toUtf8());
+            writeStdout(built.text.toUtf8());
             return host.failed() ? kFailed : kOk;
         }
-        const FileResult written = saveStlFile(parser.value(output), host.lastScript());
+        const FileResult written = saveStlFile(parser.value(output), built.text);
         if (!written.ok) {
             printError(SprachModul::msgErrorSichern());
             return kFailed;
@@ -285,12 +286,22 @@ int main(int argc, char *argv[])
         const QFileInfo folder(parser.value(exportFolder));
         engine.setExportFolder(folder.absoluteFilePath());
     }
+    QList<StreamRef> streams;
     switch (selection) {
-    case Selection::All: engine.ExportAll(); break;
-    case Selection::Language: engine.ExportAllLanguages(); break;
-    case Selection::StreamNumber: engine.ExportStreamXOfEachTrackInNewWindow(); break;
-    case Selection::Stream: engine.exportThis(); break;
+    case Selection::All: streams = selectStreams(m, engine.index(), BatchMode::All); break;
+    case Selection::Language: streams = selectStreams(m, engine.index(), BatchMode::Language, m.currentLanguageName); break;
+    case Selection::StreamNumber: streams = selectStreams(m, engine.index(), BatchMode::StreamNumber, m.currentStreamNumber); break;
+    case Selection::Stream: streams = {{m.currentTrackName, m.currrentStreamName}}; break;
     case Selection::None: break;
     }
-    return host.failed() ? kFailed : kOk;
+    options.forExport = true;
+    CommandReport report;
+    for (const StreamRef &s : std::as_const(streams)) {
+        const BuiltScript built = buildStream(m, engine.index(), s, options, &host);
+        const SaveResult saved = exportScript(built, m.myAbsExportPfad, host);
+        if (saved.status == SaveStatus::Written)
+            host.fileExported(saved.path);
+        report.add(built, saved);
+    }
+    return report.exitStatus();
 }

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "host.h"
+#include "api/api.h"
 #include "model/clipmodel.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -35,14 +34,37 @@ struct LoadResult {
 // Where a load was started; the parse-failure message differs slightly between them.
 enum class LoadOrigin { OpenDialog, Drop, Desktop };
 
-// The export results of one command (the routines' name for it).
-using ExportReport = CommandReport;
+// The lists a loaded document gives: each track once per run of its clips, the distinct
+// languages and stream identifiers, in order of first appearance.
+struct DocumentLists {
+    QStringList tracks;
+    QStringList languages;
+    QStringList streamNumbers;
+};
 
-// The engine: the clip model with the routines that fill it (load and walk), derive the lists,
-// build STL scripts, run batches and export files. All user interaction goes through `Host`.
+// What a load tells as it goes, for a front end that shows the document. Every call has a
+// harmless default.
+class LoadListener {
+public:
+    virtual ~LoadListener() = default;
+
+    // The document was parsed: its file name, its path and the export folder it implies (not
+    // called for a document read from memory).
+    virtual void documentOpened(const QString &fileName, const QString &filePath, const QString &exportFolder);
+    // The document as text when the XML view is on, else the note that the load has finished.
+    virtual void documentText(const QString &text);
+    // The walk found `matches` clip candidates; the lists of the document before are gone.
+    virtual void clipsFound(int matches);
+    // The lists of the loaded clips are known (also after a walk that ended early).
+    virtual void listsReady(const DocumentLists &lists);
+};
+
+// The engine: the clip model with what fills it (load and walk) and the lists derived from it.
+// Progress goes to a ProgressSink, failures and the wait cursor to Questions, and what a load
+// finds to a LoadListener; building and exporting are the functions of api/api.h.
 class Engine {
 public:
-    explicit Engine(Host &host);
+    Engine(ProgressSink &progress, Questions &questions, LoadListener *listener = nullptr);
     ~Engine();
     Engine(const Engine &) = delete;
     Engine &operator=(const Engine &) = delete;
@@ -59,33 +81,18 @@ public:
     LoadResult loadBuffer(const QByteArray &data, const QString &fileName = QString(),
                           LoadOrigin origin = LoadOrigin::Drop);
 
-    // Refills the stream popup with the streams of `currentTrackName`.
-    void ChangeTrack();
-
-    // Builds the script of `currentTrackName` / `currrentStreamName` and hands it on:
-    // to the export when `ExportAlles` is set, to a new output window otherwise.
-    void CreateSTL();
-    // Exports the chosen stream (the main window's export button) and shows the export folder.
-    ExportReport exportThis();
-    // Writes `myFinalSTLString` into the export folder under its short name.
-    SaveResult bSave();
     // Makes `folder` the export folder.
     void setExportFolder(const QString &folder);
 
-    // The batch runs: every stream, every stream of `currentLanguageName`, or stream
-    // `currentStreamNumber` of every track; into output windows or export files.
-    void OpenAllStreamsInNewWindow();
-    ExportReport ExportAll();
-    void OpenAllLanguagesInNewWindow();
-    ExportReport ExportAllLanguages();
-    void OpenStreamXOfEachTrackInNewWindow();
-    ExportReport ExportStreamXOfEachTrackInNewWindow();
+    // The clips of every stream of the model, rebuilt after a load or modelChanged().
+    const StreamIndex &index() const;
+    // Where the engine's work reports progress (its pacing is shared by loads and builds).
+    ProgressSink &progressSink() const { return progress_; }
+    // Where failures are told and questions asked.
+    Questions &questions() const { return questions_; }
 
-    // What an output window shows for the last build (the window of File > New as well).
-    OutputWindowData outputWindowData() const;
-
-    // The rows the popups got: one track row per change of track, the streams of a track,
-    // the distinct languages and stream identifiers (prompts and separators not included).
+    // The lists of the loaded document: one track row per change of track, the streams of a track
+    // (as its popup lists them), the distinct languages and stream identifiers.
     QStringList trackRows() const { return trackRows_; }
     QStringList streamRows(const QString &track) const;
     QStringList languageRows() const;
@@ -93,16 +100,17 @@ public:
 
     // The moment written into title lines; invalid means "now" (or SOURCE_DATE_EPOCH if set).
     void setBuildTime(const QDateTime &when) { buildTime_ = when; }
+    const QDateTime &buildTime() const { return buildTime_; }
     // The account name written into title lines; a null string means the system's.
     void setAccountName(const QString &name) { accountName_ = name; }
-    // Minimum time between two yields to the host, in milliseconds (0: yield at every step).
+    const QString &accountName() const { return accountName_; }
+    // Minimum time between two updates of the progress sink, in milliseconds (0: every step).
     void setYieldInterval(int ms);
     // Whether loads without the XML view read the file as a stream (the default) or always build
     // the document tree; both fill the model alike.
     void setStreamingReader(bool on) { streaming_ = on; }
 
 private:
-
     LoadResult load(const QByteArray *buffer, const QString &path, const QString &fileName,
                     LoadOrigin origin);
     LoadResult MakeNodeList(const pugi::xml_document &doc);
@@ -114,32 +122,21 @@ private:
     void showOpened(const QString &path, const QString &fileName, const pugi::xml_document *doc);
     void prepareLists();
     void fillBatchLists();
-    void runBatch(BatchMode mode, const QString &value, bool exporting);
-    // The builder's options from the model's options and the engine's settings.
-    BuildOptions buildOptions() const;
-    // Keeps the names of the build before when `built` has no clip, and sets the model's fields.
-    void keepBuild(BuiltScript &built);
-    const QList<int> &selectedClips() const;
     const QList<int> &clipsOfTrack(const QString &track) const;
-    const StreamIndex &ensureIndex() const;
     void progress(ProgressWindow w, bool force);
-    // True when the next progress update or pause would reach the host.
+    // True when the next progress update or pause would reach the sink.
     bool due() const;
     void pause();
 
-    Host &host_;
+    ProgressSink &progress_;
+    Questions &questions_;
+    LoadListener &listener_;
     ClipModel m_;
     QStringList trackRows_;
     ProgressState loading_;
-    ProgressState building_;
-    class HostSink;
-    class HostQuestions;
-    std::unique_ptr<HostSink> sink_;
-    std::unique_ptr<HostQuestions> questions_;
     bool streaming_ = true;
     QDateTime buildTime_;
     QString accountName_;
-    ExportReport report_;
 
     // Clip indexes by track and by track and stream row; rebuilt after a load.
     mutable StreamIndex index_;

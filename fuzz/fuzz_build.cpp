@@ -1,6 +1,7 @@
 // Builds every stream of whatever a description gave: into windows for every batch run, then as
 // files into a temporary export folder, whose files must all stay inside it.
 
+#include "formats/outputformat.h"
 #include "fuzzhost.h"
 
 #include <QByteArray>
@@ -19,41 +20,49 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fuzz::require(folder.isValid(), "a temporary export folder");
     fuzz::FuzzHost host;
     host.exportAsPath = folder.filePath(QStringLiteral("export-as.stl"));
-    Engine engine(host);
+    Engine engine(host, host);
     engine.setYieldInterval(0);
     engine.setAccountName(QStringLiteral("fuzz"));
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
     const LoadResult r = engine.loadBuffer(bytes, QStringLiteral("fuzz.dspDisc"));
     fuzz::checkLoad(engine, r);
 
-    // Whatever was read before a failure can still be built.
-    ClipModel &m = engine.model();
-    m.myTrennZeichen = size % 3 == 0 ? 9 : size % 3 == 1 ? 32 : 0;
-    engine.OpenAllStreamsInNewWindow();
+    // Whatever was read before a failure can still be built, in every format.
+    const ClipModel &m = engine.model();
+    const StreamIndex &index = engine.index();
+    BuildOptions options;
+    options.separator = size % 3 == 0 ? 9 : size % 3 == 1 ? 32 : 0;
+    options.account = engine.accountName();
+    const QList<const OutputFormat *> &formats = outputFormats();
+    options.format = formats[int(size % formats.size())];
+    QList<StreamRef> streams = selectStreams(m, index, BatchMode::All);
     const QStringList languages = engine.languageRows();
-    m.currentLanguageName = languages.isEmpty() ? QString() : languages.last();
-    engine.OpenAllLanguagesInNewWindow();
+    streams += selectStreams(m, index, BatchMode::Language, languages.isEmpty() ? QString() : languages.last());
     const QStringList numbers = engine.streamNumberRows();
-    m.currentStreamNumber = numbers.isEmpty() ? QString() : numbers.last();
-    engine.OpenStreamXOfEachTrackInNewWindow();
+    streams += selectStreams(m, index, BatchMode::StreamNumber, numbers.isEmpty() ? QString() : numbers.last());
     for (const QString &track : engine.trackRows()) {
-        m.currentTrackName = track;
-        engine.ChangeTrack();
-        const QStringList streams = engine.streamRows(track);
-        if (!streams.isEmpty()) {
-            m.currrentStreamName = streams.first();
-            engine.CreateSTL();
-        }
+        const QStringList rows = engine.streamRows(track);
+        if (!rows.isEmpty())
+            streams.append({track, rows.first()});
+    }
+    for (const StreamRef &stream : std::as_const(streams)) {
+        const BuiltScript built = buildStream(m, index, stream, options, &host);
+        fuzz::require(!built.text.contains(QChar(0)), "no NUL reaches a script");
+        fuzz::require(built.clips == index.clips(stream).size(), "a build takes the stream's clips");
     }
 
     engine.setExportFolder(folder.path());
-    const ExportReport report = engine.ExportAll();
-    fuzz::require(!m.ExportAlles, "an export run ends in window mode");
+    CommandReport report;
+    for (const StreamRef &stream : selectStreams(m, index, BatchMode::All)) {
+        const BuiltScript built = buildStream(m, index, stream, options, &host);
+        report.add(built, exportScript(built, m.myAbsExportPfad, host));
+    }
     const QString inside = QFileInfo(folder.path()).canonicalFilePath();
-    for (const QString &path : host.exported)
-        fuzz::require(QFileInfo(path).canonicalPath() == inside, "exports stay in the export folder");
-    for (const SaveResult &s : report.results)
+    for (const SaveResult &s : report.results) {
+        if (s.status == SaveStatus::Written)
+            fuzz::require(QFileInfo(s.path).canonicalPath() == inside, "exports stay in the export folder");
         fuzz::require(s.status != SaveStatus::Failed || !s.message.isEmpty(), "a failed export says so");
+    }
 
     QDir dir(folder.path());
     for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))

@@ -14,7 +14,7 @@ namespace {
 
 struct Load {
     fuzz::FuzzHost host;
-    Engine engine{host};
+    Engine engine{host, host};
     LoadResult result;
 
     Load(const QByteArray &bytes, bool showXml)

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "engine.h"
-#include "host.h"
 #include "model/blob.h"
 #include "model/values.h"
 #include "modeldump.h"
@@ -25,12 +24,10 @@ inline void require(bool ok, const char *what)
     }
 }
 
-// A host without windows: it counts what it is given and answers collisions in turn.
-class FuzzHost : public Host {
+// Progress and questions without windows: alerts are counted and collisions answered in turn.
+class FuzzHost : public ProgressSink, public Questions {
 public:
-    int windows = 0;
     int alerts = 0;
-    QStringList exported;
     QString exportAsPath; // the answer to "Export As..."
     int collisions = 0;
 
@@ -39,17 +36,12 @@ public:
         require(!text.isEmpty(), "an alert has a message");
         ++alerts;
     }
-    void openOutputWindow(const OutputWindowData &data) override
-    {
-        require(!data.script.contains(QChar(0)), "no NUL reaches a script");
-        ++windows;
-    }
-    void fileExported(const QString &path) override { exported.append(path); }
     CollisionChoice askCollision(const QString &, const QString &) override
     {
-        switch (collisions++ % 3) {
+        switch (collisions++ % 4) {
         case 0: return CollisionChoice::Replace;
         case 1: return CollisionChoice::ExportAs;
+        case 2: return CollisionChoice::Refuse;
         default: return CollisionChoice::Cancel;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "aboutwindow.h"
 #include "desktophost.h"
+#include "routines.h"
 #include "filetypes.h"
 #include "i18n/texts.h"
 #include "menubar.h"
@@ -57,7 +58,8 @@ private:
 Application::Application(QObject *parent)
     : QObject(parent),
       host_(std::make_unique<DesktopHost>(*this)),
-      engine_(std::make_unique<Engine>(*host_)),
+      routines_(std::make_unique<Routines>(*this)),
+      engine_(std::make_unique<Engine>(*host_, *host_, routines_.get())),
       dialogs_(std::make_unique<DialogAnswers>()),
       windows_(std::make_unique<WindowList>())
 {
@@ -232,7 +234,7 @@ WindowSTL *Application::MakeNewWindow()
         return nullptr;
     }
     CommandScope scope(*this);
-    return MakeNewWindow(engine_->outputWindowData());
+    return MakeNewWindow(routines_->lastBuild());
 }
 
 WindowSTL *Application::MakeNewWindow(const OutputWindowData &data)

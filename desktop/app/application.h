@@ -37,6 +37,7 @@ namespace quendrix::desktop {
 
 class AboutWindow;
 class DesktopHost;
+class Routines;
 class MenuBar;
 class ProgressBarWindow;
 class Window1;
@@ -55,6 +56,8 @@ public:
 
     // The engine with the clip model all windows work on.
     Engine &engine() { return *engine_; }
+    // The routines the main window's buttons and the menu commands run.
+    Routines &routines() { return *routines_; }
     // The dialogs the program asks through.
     DialogAnswers &dialogs() { return *dialogs_; }
     // Replaces the dialogs (tests answer them).
@@ -150,6 +153,7 @@ private:
     bool closeOutputWindowsForQuit();
 
     std::unique_ptr<DesktopHost> host_;
+    std::unique_ptr<Routines> routines_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<DialogAnswers> dialogs_;
     std::unique_ptr<WindowList> windows_;

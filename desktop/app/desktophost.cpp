@@ -1,47 +1,25 @@
 #include "desktophost.h"
 
 #include "application.h"
-#include "platform.h"
-#include "ui/mainwindow.h"
 #include "ui/progresswindow.h"
 
 #include <QCoreApplication>
 
 namespace quendrix::desktop {
 
-void DesktopHost::showProgress(ProgressWindow window, const ProgressState &state)
+void DesktopHost::show(ProgressWindow window, const ProgressState &state)
 {
     app_.openProgressWindow(window)->setState(state);
 }
 
-void DesktopHost::closeProgress(ProgressWindow window)
+void DesktopHost::close(ProgressWindow window)
 {
     app_.closeProgressWindow(window);
 }
 
-void DesktopHost::setPopupRows(Popup popup, const QString &prompt, const QStringList &rows)
+void DesktopHost::yield()
 {
-    app_.mainWindow()->setPopupRows(popup, prompt, rows);
-}
-
-void DesktopHost::setEnabled(Control control, bool enabled)
-{
-    app_.mainWindow()->setControlEnabled(control, enabled);
-}
-
-void DesktopHost::setClipCountText(const QString &text)
-{
-    app_.mainWindow()->setClipCountText(text);
-}
-
-void DesktopHost::setNoteText(const QString &text)
-{
-    app_.mainWindow()->setNoteText(text);
-}
-
-void DesktopHost::documentOpened(const QString &fileName, const QString &filePath, const QString &exportFolder)
-{
-    app_.mainWindow()->documentOpened(fileName, filePath, exportFolder);
+    QCoreApplication::processEvents();
 }
 
 void DesktopHost::setBusy(bool busy)
@@ -62,21 +40,6 @@ CollisionChoice DesktopHost::askCollision(const QString &message, const QString 
 QString DesktopHost::askExportFileName(const QString &suggestedName)
 {
     return app_.dialogs().saveFileName(app_.dialogParent(), exportAsQuestion(suggestedName));
-}
-
-void DesktopHost::openOutputWindow(const OutputWindowData &data)
-{
-    app_.MakeNewWindow(data);
-}
-
-void DesktopHost::openFolder(const QString &folder)
-{
-    platform::openFolder(folder);
-}
-
-void DesktopHost::yieldToEvents()
-{
-    QCoreApplication::processEvents();
 }
 
 } // namespace quendrix::desktop

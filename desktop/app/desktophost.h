@@ -1,33 +1,31 @@
-// The engine's host in the desktop app: progress windows, the main window's controls, dialogs and
-// output windows.
+// The engine's progress and questions in the desktop app: progress windows, pending events,
+// dialogs and the wait cursor.
 #pragma once
 
-#include "host.h"
+#include "api/progress.h"
+#include "api/questions.h"
 
 namespace quendrix::desktop {
 
 class Application;
 
-class DesktopHost : public Host {
+class DesktopHost final : public ProgressSink, public Questions {
 public:
-    // A host that shows everything through `app`'s windows and dialogs.
+    // Shows everything through `app`'s windows and dialogs.
     explicit DesktopHost(Application &app) : app_(app) {}
 
-    // The Host calls, each as host.h describes it, shown through the application's windows.
-    void showProgress(ProgressWindow window, const ProgressState &state) override;
-    void closeProgress(ProgressWindow window) override;
-    void setPopupRows(Popup popup, const QString &prompt, const QStringList &rows) override;
-    void setEnabled(Control control, bool enabled) override;
-    void setClipCountText(const QString &text) override;
-    void setNoteText(const QString &text) override;
-    void documentOpened(const QString &fileName, const QString &filePath, const QString &exportFolder) override;
-    void setBusy(bool busy) override;
-    void alert(const QString &text) override;
+    // The progress windows of the application.
+    void show(ProgressWindow window, const ProgressState &state) override;
+    void close(ProgressWindow window) override;
+    // Runs pending events.
+    void yield() override;
+
+    // The application's dialogs, parented to its front window.
     CollisionChoice askCollision(const QString &message, const QString &explanation) override;
     QString askExportFileName(const QString &suggestedName) override;
-    void openOutputWindow(const OutputWindowData &data) override;
-    void openFolder(const QString &folder) override;
-    void yieldToEvents() override;
+    void alert(const QString &text) override;
+    // The main window's cursor.
+    void setBusy(bool busy) override;
 
 private:
     Application &app_;

@@ -2,7 +2,7 @@
 // without a modal dialog.
 #pragma once
 
-#include "host.h"
+#include "api/questions.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "app/menubar.h"
-#include "host.h"
+#include "api/api.h"
 
 #include <QMainWindow>
 

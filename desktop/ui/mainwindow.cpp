@@ -4,6 +4,7 @@
 #include "app/filetypes.h"
 #include "app/pictures.h"
 #include "app/platform.h"
+#include "app/routines.h"
 #include "i18n/texts.h"
 #include "ui/anchoredarea.h"
 #include "ui/fulltexttip.h"
@@ -360,16 +361,16 @@ void Window1::buildControls()
     connect(btnOpenThis_, &QPushButton::clicked, this, &Window1::openThis);
     connect(btnExportThis_, &QPushButton::clicked, this, &Window1::exportThis);
     Application &app = app_;
-    Engine &engine = app_.engine();
+    Routines &routines = app_.routines();
     const auto command = [this, &app](QPushButton *button, std::function<void()> run) {
         connect(button, &QPushButton::clicked, this, [&app, run = std::move(run)] { app.runCommand(run); });
     };
-    command(btnOpenStreamOfEachTrack_, [&engine] { engine.OpenStreamXOfEachTrackInNewWindow(); });
-    command(btnExportStreamOfEachTrack_, [&engine] { engine.ExportStreamXOfEachTrackInNewWindow(); });
-    command(btnOpenAllLanguages_, [&engine] { engine.OpenAllLanguagesInNewWindow(); });
-    command(btnExportAllLanguages_, [&engine] { engine.ExportAllLanguages(); });
-    command(btnOpenAllStreams_, [&engine] { engine.OpenAllStreamsInNewWindow(); });
-    command(btnExportAllStreams_, [&engine] { engine.ExportAll(); });
+    command(btnOpenStreamOfEachTrack_, [&routines] { routines.OpenStreamXOfEachTrackInNewWindow(); });
+    command(btnExportStreamOfEachTrack_, [&routines] { routines.ExportStreamXOfEachTrackInNewWindow(); });
+    command(btnOpenAllLanguages_, [&routines] { routines.OpenAllLanguagesInNewWindow(); });
+    command(btnExportAllLanguages_, [&routines] { routines.ExportAllLanguages(); });
+    command(btnOpenAllStreams_, [&routines] { routines.OpenAllStreamsInNewWindow(); });
+    command(btnExportAllStreams_, [&routines] { routines.ExportAll(); });
 
     // Texts too long for their control show whole as its tooltip.
     for (QWidget *w : area_->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
@@ -478,7 +479,7 @@ void Window1::trackChanged(int index)
     app_.engine().model().currentTrackName = popupTrack_->itemText(index);
     popUpWichStream_->setCurrentIndex(0);
     popUpLanguages_->setCurrentIndex(0);
-    app_.engine().ChangeTrack();
+    app_.routines().ChangeTrack();
 }
 
 void Window1::streamChanged(int index)
@@ -520,14 +521,14 @@ void Window1::languageChanged(int index)
 
 void Window1::openThis()
 {
-    Engine &engine = app_.engine();
-    app_.runCommand([&engine] { engine.CreateSTL(); });
+    Routines &routines = app_.routines();
+    app_.runCommand([&routines] { routines.CreateSTL(); });
 }
 
 void Window1::exportThis()
 {
-    Engine &engine = app_.engine();
-    app_.runCommand([&engine] { engine.exportThis(); });
+    Routines &routines = app_.routines();
+    app_.runCommand([&routines] { routines.exportThis(); });
 }
 
 void Window1::enableMenuItems(MenuBar &bar)

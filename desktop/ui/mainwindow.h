@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/menubar.h"
-#include "host.h"
+#include "app/mainview.h"
 
 #include <QMainWindow>
 
@@ -22,7 +22,7 @@ class AnchoredArea;
 class DropTarget;
 class PictureView;
 
-class Window1 : public QMainWindow, public MenuClient {
+class Window1 : public QMainWindow, public MenuClient, public MainView {
     Q_OBJECT
 public:
     // Creates the window with its controls, texts and opening steps; it is not shown yet.
@@ -30,17 +30,17 @@ public:
     ~Window1() override;
 
     // Replaces the rows of `popup` by `prompt`, a separator line and `rows`, and selects the prompt.
-    void setPopupRows(Popup popup, const QString &prompt, const QStringList &rows);
-    // Enables or disables a control the engine manages.
-    void setControlEnabled(Control control, bool enabled);
+    void setPopupRows(Popup popup, const QString &prompt, const QStringList &rows) override;
+    // Enables or disables a control that the lists manage.
+    void setControlEnabled(Control control, bool enabled) override;
     // Sets the clip-count line above the path fields.
-    void setClipCountText(const QString &text);
+    void setClipCountText(const QString &text) override;
     // Keeps the reader's note (the hidden text holder).
-    void setNoteText(const QString &text) { note_ = text; }
+    void setNoteText(const QString &text) override { note_ = text; }
     // The reader's last note.
     const QString &noteText() const { return note_; }
     // Shows a freshly parsed document: title, file path and export folder.
-    void documentOpened(const QString &fileName, const QString &filePath, const QString &exportFolder);
+    void documentOpened(const QString &fileName, const QString &filePath, const QString &exportFolder) override;
     // Shows `folder` as the export folder.
     void showExportFolder(const QString &folder);
     // Loads `path` as if it had been dropped on the path field; an empty path is no file.

@@ -1,7 +1,7 @@
 // The two progress windows: loading an item description, and building STL text.
 #pragma once
 
-#include "host.h"
+#include "api/progress.h"
 
 #include <QDialog>
 

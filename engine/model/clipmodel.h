@@ -43,7 +43,8 @@ struct ClipModel {
     // Options.
     int myTrennZeichen = 9; // 9 tab, 32 space, 0 nothing
     bool ShowXML = false;
-    bool ExportAlles = false;
+    // (Whether a build goes to a file or a window is the routine's choice, BuildOptions::forExport;
+    // no flag of the model carries it.)
 
     // Results of the last build.
     QString myHeaderString;

@@ -2,8 +2,6 @@
 
 #include "engine.h"
 
-#include "i18n/texts.h"
-
 #include <QSet>
 
 namespace quendrix {
@@ -33,24 +31,11 @@ QStringList distinct(const QList<QString> &values)
 void Engine::prepareLists()
 {
     trackRows_.clear();
-    host_.setPopupRows(Popup::Track, SprachModul::W1_PopUpTrack(), {});
-    host_.setPopupRows(Popup::Stream, SprachModul::W1_PopUpStream(), {});
-    host_.setEnabled(Control::PopupStream, false);
-    host_.setPopupRows(Popup::Languages, SprachModul::W1_PopUpLanguages(), {});
-    host_.setPopupRows(Popup::StreamNumber, SprachModul::W1_PopUpWichStream(), {});
 }
 
 void Engine::fillBatchLists()
 {
-    if (!trackRows_.isEmpty()) {
-        host_.setPopupRows(Popup::Track, SprachModul::W1_PopUpTrack(), trackRows_);
-        host_.setEnabled(Control::PopupTrack, true);
-    }
-    host_.setPopupRows(Popup::Languages, SprachModul::W1_PopUpLanguages(), languageRows());
-    host_.setPopupRows(Popup::StreamNumber, SprachModul::W1_PopUpWichStream(), streamNumberRows());
-    for (Control c : {Control::SelectExportFolder, Control::ExportAllStreams, Control::OpenAllStreams,
-                      Control::PopupLanguages, Control::PopupStreamNumber})
-        host_.setEnabled(c, true);
+    listener_.listsReady({trackRows_, languageRows(), streamNumberRows()});
 }
 
 QStringList Engine::languageRows() const
@@ -65,23 +50,7 @@ QStringList Engine::streamNumberRows() const
 
 QStringList Engine::streamRows(const QString &track) const
 {
-    QStringList rows;
-    QString previous;
-    for (int k : clipsOfTrack(track))
-        if (!sameText(m_.DVDSubStream[k], previous)) {
-            previous = m_.DVDSubStream[k];
-            rows.append(streamRow(m_, k));
-        }
-    return rows;
-}
-
-void Engine::ChangeTrack()
-{
-    host_.setNoteText(QString());
-    const QStringList rows = streamRows(m_.currentTrackName);
-    host_.setPopupRows(Popup::Stream, SprachModul::W1_PopUpStream(), rows);
-    if (!rows.isEmpty())
-        host_.setEnabled(Control::PopupStream, true);
+    return quendrix::streamRows(m_, index(), track);
 }
 
 } // namespace quendrix

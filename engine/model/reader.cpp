@@ -261,16 +261,16 @@ LoadResult Engine::load(const QByteArray *buffer, const QString &path, const QSt
 {
     m_.ResetVariables();
     modelChanged();
-    host_.setBusy(true);
+    questions_.setBusy(true);
     loading_ = {SprachModul::LadeBar_FensterTitel(), SprachModul::LadeBar_Text1(),
                 SprachModul::LadeBar_Text2(), 0, 0};
     progress(ProgressWindow::Loading, true);
 
     const auto finish = [this](LoadResult result) {
-        host_.closeProgress(ProgressWindow::Loading);
-        host_.setBusy(false);
+        progress_.close(ProgressWindow::Loading);
+        questions_.setBusy(false);
         if (!result.message.isEmpty())
-            host_.alert(result.message);
+            questions_.alert(result.message);
         return result;
     };
 
@@ -327,9 +327,9 @@ void Engine::showOpened(const QString &path, const QString &fileName, const pugi
         m_.myXMLDocAsString = QString::fromStdString(out.str());
         constexpr qsizetype kShown = 4000000;
         if (m_.myXMLDocAsString.size() <= kShown) {
-            host_.setNoteText(m_.myXMLDocAsString);
+            listener_.documentText(m_.myXMLDocAsString);
         } else {
-            host_.setNoteText(QStringLiteral(u"###### ACHTUNG #######\r"
+            listener_.documentText(QStringLiteral(u"###### ACHTUNG #######\r"
                                              u"Die Objektbeschreibung enth\u00E4lt mehr als 4.000.000 Zeichen.\r"
                                              u"Es werden nur die ersten 4.000.000 Zeichen angezeigt\r"
                                              u"######################\r\r")
@@ -337,14 +337,14 @@ void Engine::showOpened(const QString &path, const QString &fileName, const pugi
         }
     } else {
         m_.myXMLDocAsString.clear();
-        host_.setNoteText(
+        listener_.documentText(
             QStringLiteral(u"Ladevorgang beendet,\rw\u00E4hlen Sie einen Track und eine Subtitlespur"));
     }
     if (!path.isEmpty()) {
         const QFileInfo info(path);
         m_.myAbsDateiPfad = info.absoluteFilePath();
         setExportFolder(info.absolutePath());
-        host_.documentOpened(fileName, m_.myAbsDateiPfad, m_.myAbsExportPfad);
+        listener_.documentOpened(fileName, m_.myAbsDateiPfad, m_.myAbsExportPfad);
     }
 }
 
@@ -358,7 +358,7 @@ LoadResult Engine::MakeNodeList(const pugi::xml_document &doc)
         findClips(doc, [this] { progress(ProgressWindow::Loading, false); });
     const int N = int(nodeListData.size());
     result.matches = N;
-    host_.setClipCountText(SprachModul::W1_Text2_1() + QString::number(N) + SprachModul::W1_Text2_2());
+    listener_.clipsFound(N);
     loading_.maximum = N - 2;
     prepareLists();
 

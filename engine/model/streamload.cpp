@@ -87,7 +87,7 @@ bool Engine::loadStreaming(const QByteArray *buffer, const QString &path, const 
     progress(ProgressWindow::Loading, true);
     result = LoadResult();
     result.matches = N;
-    host_.setClipCountText(SprachModul::W1_Text2_1() + QString::number(N) + SprachModul::W1_Text2_2());
+    listener_.clipsFound(N);
     loading_.maximum = N - 2;
     prepareLists();
     trackRows_ = std::move(rows);

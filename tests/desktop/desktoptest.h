@@ -8,6 +8,7 @@
 #include "app/application.h"
 #include "app/dialoganswers.h"
 #include "app/platform.h"
+#include "app/routines.h"
 #include "fixturebuilder.h"
 
 #include <QCoreApplication>

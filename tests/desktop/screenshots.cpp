@@ -10,6 +10,7 @@
 #include "i18n/texts.h"
 #include "i18n/translations.h"
 #include "output/outputwindow.h"
+#include "app/routines.h"
 #include "ui/mainwindow.h"
 #include "ui/progresswindow.h"
 
@@ -150,7 +151,7 @@ int main(int argc, char *argv[])
     tabs->setCurrentIndex(0);
     main->popup(Popup::Track)->setCurrentIndex(2);
     main->popup(Popup::Stream)->setCurrentIndex(3);
-    app.engine().CreateSTL();
+    app.routines().CreateSTL();
     if (WindowSTL *out = app.outputWindows().value(0)) {
         out->editor()->moveCursor(QTextCursor::End);
         out->editor()->insertPlainText(QStringLiteral(" "));

@@ -109,6 +109,9 @@ private slots:
     void separatorChoice_data();
     void separatorChoice();
     void openAndExport();
+    void batchKeepsTheChosenStream_data();
+    void batchKeepsTheChosenStream();
+    void emptyStreamKeepsTheNamesBefore();
     void exportCollision_data();
     void exportCollision();
     void exportFolder();
@@ -420,11 +423,10 @@ void TestMainWindow::openAndExport()
     const QByteArray bytes = file.readAll();
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF//Quendrix"));
     QVERIFY(bytes.contains("Hello"));
-    QVERIFY(!f.app.engine().model().ExportAlles);
     QCOMPARE(f.opened, QList<QUrl>{QUrl::fromLocalFile(f.dir.path() + u'/')});
     QCOMPARE(f.app.outputWindows().size(), 0);
 
-    // The export flag is cleared, so the open button shows a window again.
+    // After an export the open button shows a window again.
     control<QPushButton>(w, "btnOpenThis")->click();
     QCOMPARE(f.app.outputWindows().size(), 1);
     WindowSTL *out = f.app.outputWindows()[0];
@@ -433,6 +435,58 @@ void TestMainWindow::openAndExport()
     // The window holds the script the export wrote, apart from the time in the title line.
     QCOMPARE(out->script().section(u'\r', 1), QString::fromUtf8(bytes.mid(3)).section(u'\r', 1));
     QCOMPARE(f.answers->messages, QStringList());
+}
+
+void TestMainWindow::batchKeepsTheChosenStream_data()
+{
+    QTest::addColumn<QString>("batch"); // the batch button pressed between choosing and opening
+    QTest::addColumn<int>("windows");   // output windows the batch opens
+    QTest::newRow("all streams") << "btnOpenAllStreams" << 3;
+    QTest::newRow("all streams, exported") << "btnExportAllStreams" << 0;
+}
+
+void TestMainWindow::batchKeepsTheChosenStream()
+{
+    QFETCH(QString, batch);
+    QFETCH(int, windows);
+    AppFixture f;
+    f.answers->openFiles = {f.write(twoTracks())};
+    Window1 *w = f.app.mainWindow();
+    f.app.OpenDialog();
+    choose(w, QStringLiteral("PopupTrack=Main Movie"));
+    choose(w, QStringLiteral("PopupStream=2 (German)"));
+    control<QPushButton>(w, batch.toLatin1().constData())->click();
+    QCOMPARE(f.app.outputWindows().size(), windows);
+    QCOMPARE(f.app.engine().model().currentTrackName, QStringLiteral("Main Movie"));
+    QCOMPARE(f.app.engine().model().currrentStreamName, QStringLiteral("2 (German)"));
+
+    // Open still builds the stream the popups show.
+    control<QPushButton>(w, "btnOpenThis")->click();
+    QCOMPARE(f.app.outputWindows().size(), windows + 1);
+    QCOMPARE(f.app.outputWindows().last()->title(), QStringLiteral("SummerTrip-TrkMainMovie-Str2.stl"));
+    QCOMPARE(f.answers->messages, QStringList());
+}
+
+void TestMainWindow::emptyStreamKeepsTheNamesBefore()
+{
+    // A stream without clips opens its title block under the names of the build before.
+    AppFixture f;
+    f.answers->openFiles = {f.write(twoTracks())};
+    Window1 *w = f.app.mainWindow();
+    f.app.OpenDialog();
+    choose(w, QStringLiteral("PopupTrack=Main Movie"));
+    choose(w, QStringLiteral("PopupStream=2 (German)"));
+    control<QPushButton>(w, "btnOpenThis")->click();
+    f.app.engine().model().currrentStreamName = QStringLiteral("7 (Klingon)");
+    f.app.routines().CreateSTL();
+    QCOMPARE(f.app.outputWindows().size(), 2);
+    WindowSTL *empty = f.app.outputWindows()[1];
+    QCOMPARE(empty->title(), QStringLiteral("SummerTrip-TrkMainMovie-Str2.stl"));
+    QCOMPARE(empty->script().count(u'\r'), 2); // the title line and a blank line
+    // File > New shows the last build again.
+    f.app.MakeNewWindow();
+    QCOMPARE(f.app.outputWindows().size(), 3);
+    QCOMPARE(f.app.outputWindows()[2]->script(), empty->script());
 }
 
 void TestMainWindow::exportCollision_data()

@@ -323,7 +323,7 @@ void TestOutputWindow::newWindowShowsLastBuild()
     ClipModel &m = f.app.engine().model();
     m.currentTrackName = QStringLiteral("Main Movie");
     m.currrentStreamName = QStringLiteral("2 (German)");
-    f.app.engine().CreateSTL();
+    f.app.routines().CreateSTL();
     WindowSTL *built = f.app.outputWindows().value(0);
     QVERIFY(built);
     WindowSTL *again = f.app.MakeNewWindow();

@@ -20,7 +20,7 @@ namespace {
 const QString kMissingNode = QStringLiteral("Error while saving the File.");
 
 struct Loaded {
-    Loaded() : engine(host) { engine.setYieldInterval(0); }
+    Loaded() : engine(host, host, &host) { engine.setYieldInterval(0); }
     LoadResult load(const QByteArray &xml) { return engine.loadBuffer(xml, QStringLiteral("t.dspDisc")); }
     LoadResult load(const Description &d) { return load(writeDescription(d)); }
     RecordingHost host;
@@ -150,8 +150,8 @@ void TestBadInput::cutAtEachLevel()
     QCOMPARE(l.host.closed, QList<ProgressWindow>{ProgressWindow::Loading});
     // The rows show what was read.
     if (r.status != LoadStatus::ParseError) {
-        QCOMPARE(l.host.rows[Popup::Track], tracks.size() == 2 ? QStringList{"Main"} : (QStringList{"Main", "Extras"}));
-        QVERIFY(l.host.enabled.value(Control::OpenAllStreams));
+        QCOMPARE(l.host.lists.tracks, tracks.size() == 2 ? QStringList{"Main"} : (QStringList{"Main", "Extras"}));
+        QCOMPARE(l.host.listsReadyCalls, 1); // the batch buttons come on
     }
 }
 

@@ -14,7 +14,7 @@ using namespace quendrix::test;
 namespace {
 
 struct Setup {
-    Setup() : engine(host)
+    Setup() : engine(host, host, &host)
     {
         engine.setYieldInterval(0);
         engine.setAccountName(QStringLiteral("alice"));
@@ -31,12 +31,40 @@ struct Setup {
         appendClip(engine.model(), c);
         engine.modelChanged();
     }
-    QStringList titles() const
+    // Builds every stream that `mode` selects, as a batch run does.
+    QList<BuiltScript> build(BatchMode mode, const QString &value = QString(), bool forExport = false)
+    {
+        BuildOptions options;
+        options.separator = engine.model().myTrennZeichen;
+        options.account = engine.accountName();
+        options.forExport = forExport;
+        QList<BuiltScript> built;
+        for (const StreamRef &stream : selectStreams(engine.model(), engine.index(), mode, value))
+            built.append(buildStream(engine.model(), engine.index(), stream, options, &host));
+        return built;
+    }
+    // Builds and exports every stream that `mode` selects into the export folder.
+    CommandReport exportAll(BatchMode mode = BatchMode::All, const QString &value = QString())
+    {
+        CommandReport report;
+        for (const BuiltScript &built : build(mode, value, true))
+            report.add(built, exportScript(built, engine.model().myAbsExportPfad, host));
+        return report;
+    }
+    static QStringList titles(const QList<BuiltScript> &built)
     {
         QStringList t;
-        for (const OutputWindowData &w : host.windows)
-            t << w.title;
+        for (const BuiltScript &b : built)
+            t << b.outputWindowData().title;
         return t;
+    }
+    static QStringList written(const CommandReport &report)
+    {
+        QStringList paths;
+        for (const SaveResult &r : report.results)
+            if (r.status == SaveStatus::Written)
+                paths << r.path;
+        return paths;
     }
     QStringList files() const { return QDir(dir.path()).entryList(QDir::Files, QDir::Name); }
     QByteArray read(const QString &name) const
@@ -141,21 +169,10 @@ void TestExport::batchRuns()
     s.clip(QStringLiteral("Main"), QStringLiteral("3"), QStringLiteral("French"));
     s.clip(QStringLiteral("Extras"), QStringLiteral("1"), QStringLiteral("English"));
     s.clip(QStringLiteral("EXTRAS"), QStringLiteral("2"), QStringLiteral("German"));
-    ClipModel &m = s.engine.model();
-    m.currentLanguageName = filter;
-    m.currentStreamNumber = filter;
+    const QList<BuiltScript> built = s.build(BatchMode(run), filter);
+    QCOMPARE(Setup::titles(built), titles);
     if (run == 0)
-        s.engine.OpenAllStreamsInNewWindow();
-    else if (run == 1)
-        s.engine.OpenAllLanguagesInNewWindow();
-    else
-        s.engine.OpenStreamXOfEachTrackInNewWindow();
-    QCOMPARE(s.titles(), titles);
-    QCOMPARE(m.currentTrackName, QStringLiteral("Extras"));
-    QCOMPARE(m.ExportAlles, false);
-    QVERIFY(s.host.openedFolders.isEmpty());
-    if (run == 0)
-        QCOMPARE(s.host.windows[0].clipCount, QStringLiteral("2"));
+        QCOMPARE(built[0].clipCount, QStringLiteral("2"));
 }
 
 void TestExport::exportRunsWriteFiles()
@@ -164,22 +181,16 @@ void TestExport::exportRunsWriteFiles()
     s.clip(QStringLiteral("Main"), QStringLiteral("1"), QStringLiteral("English"), QStringLiteral("One"));
     s.clip(QStringLiteral("Main"), QStringLiteral("2"), QStringLiteral("German"), QStringLiteral("Zwei"));
     s.clip(QStringLiteral("Main Movie"), QStringLiteral("1"), QStringLiteral("English"), QStringLiteral("Three"));
-    const ExportReport report = s.engine.ExportAll();
+    const CommandReport report = s.exportAll();
     // "Main Movie" and "MainMovie" would share a name; here they do not.
     QCOMPARE(s.files(), (QStringList{"SummerTrip-TrkMain-Str1.stl", "SummerTrip-TrkMain-Str2.stl",
                                      "SummerTrip-TrkMainMovie-Str1.stl"}));
     QVERIFY(report.allWritten());
     QCOMPARE(report.results.size(), 3);
-    QCOMPARE(s.host.exported.size(), 3);
+    QCOMPARE(Setup::written(report).size(), 3);
     QVERIFY(s.read(QStringLiteral("SummerTrip-TrkMain-Str2.stl")).endsWith("00:00:01:00\t,\t00:00:03:00\t,\tZwei\r"));
     QVERIFY(s.read(QStringLiteral("SummerTrip-TrkMain-Str2.stl")).startsWith("\xEF\xBB\xBF//Quendrix 0.2.1 \xC2\xA9 "));
-    QCOMPARE(s.engine.model().ExportAlles, false);
-    QCOMPARE(s.host.openedFolders, QStringList{s.dir.path() + u'/'});
-    QVERIFY(s.host.windows.isEmpty());
-
-    // A following window run opens windows again.
-    s.engine.OpenAllStreamsInNewWindow();
-    QCOMPARE(s.host.windows.size(), 3);
+    QCOMPARE(report.exitStatus(), 0);
 }
 
 void TestExport::collisions_data()
@@ -222,7 +233,7 @@ void TestExport::collisions()
     s.host.collisionAnswer = CollisionChoice(choice);
     if (!exportAs.isEmpty())
         s.host.exportAsAnswer = s.dir.filePath(exportAs);
-    const ExportReport report = s.engine.ExportAll();
+    const CommandReport report = s.exportAll();
     QCOMPARE(s.host.collisions, QStringList{"It exists already a file with the name " + name});
     QCOMPARE(s.host.alerts, alerts);
     QCOMPARE(int(report.results[0].status), status);
@@ -247,11 +258,11 @@ void TestExport::failedWritesKeepTheOldFile()
         f.write("old");
     }
     s.host.collisionAnswer = CollisionChoice::Replace;
-    ExportReport report;
+    CommandReport report;
     {
         const FileSizeLimit limit(16);
         QVERIFY(limit.active());
-        report = s.engine.ExportAll();
+        report = s.exportAll();
     }
 
     QCOMPARE(s.read(name), QByteArray("old"));
@@ -285,11 +296,11 @@ void TestExport::unwritableFolders()
     const QStringList before = QDir(s.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     if (!folder.isEmpty())
         s.engine.setExportFolder(s.dir.filePath(folder));
-    ExportReport report;
+    CommandReport report;
     {
         const FileSizeLimit limit(full ? 16 : RLIM_INFINITY);
         QVERIFY(limit.active());
-        report = s.engine.ExportAll();
+        report = s.exportAll();
     }
 
     // Each stream reports its failure and the run goes on with the next.
@@ -297,7 +308,7 @@ void TestExport::unwritableFolders()
     QCOMPARE(report.results[0].status, SaveStatus::Failed);
     QCOMPARE(report.results[1].status, SaveStatus::Failed);
     QCOMPARE(s.host.alerts, (QStringList{"Error while saving the File.", "Error while saving the File."}));
-    QVERIFY(s.host.exported.isEmpty());
+    QCOMPARE(Setup::written(report), QStringList());
     QCOMPARE(QDir(s.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     QCOMPARE(s.read(QStringLiteral("a-file")), QByteArray());
     QCOMPARE(s.host.busy, false);
@@ -339,7 +350,7 @@ void TestExport::hostileNames()
     s.engine.model().myDiscName = disc;
     s.clip(track, QStringLiteral("1"), QStringLiteral("English"));
     s.clip(QStringLiteral("Fine"), QStringLiteral("1"), QStringLiteral("English"));
-    const ExportReport report = s.engine.ExportAll();
+    const CommandReport report = s.exportAll();
     QCOMPARE(report.results.size(), 2);
     QCOMPARE(s.host.alerts, alerts);
     QStringList written = QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
@@ -347,21 +358,19 @@ void TestExport::hostileNames()
     files.sort();
     QCOMPARE(written, files);
     QCOMPARE(QDir(s.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"out"});
-    for (const QString &path : s.host.exported)
+    for (const QString &path : Setup::written(report))
         QCOMPARE(QFileInfo(path).absolutePath(), out);
 }
 
 void TestExport::noExportFolder()
 {
     RecordingHost host;
-    Engine engine(host);
+    Engine engine(host, host, &host);
     appendClip(engine.model(), {});
     engine.modelChanged();
-    engine.model().currentTrackName = QStringLiteral("Main");
-    engine.model().currrentStreamName = QStringLiteral("1 (English)");
-    const ExportReport report = engine.exportThis();
-    QCOMPARE(report.results.size(), 1);
-    QCOMPARE(report.results[0].status, SaveStatus::Failed);
+    const BuiltScript built = buildStream(engine.model(), engine.index(), {QStringLiteral("Main"), QStringLiteral("1 (English)")}, {});
+    const SaveResult result = exportScript(built, engine.model().myAbsExportPfad, host);
+    QCOMPARE(result.status, SaveStatus::Failed);
     QCOMPARE(host.alerts, QStringList{"Error while saving the File."});
 }
 
@@ -369,16 +378,18 @@ void TestExport::exportThis()
 {
     Setup s;
     s.clip(QStringLiteral("Main"), QStringLiteral("1"), QStringLiteral("English"));
-    s.engine.model().currentTrackName = QStringLiteral("Main");
-    s.engine.model().currrentStreamName = QStringLiteral("1 (English)");
-    QVERIFY(s.engine.exportThis().allWritten());
+    const CommandReport one = s.exportAll(BatchMode::StreamNumber, QStringLiteral("1"));
+    QVERIFY(one.allWritten());
     QCOMPARE(s.files(), QStringList{"SummerTrip-TrkMain-Str1.stl"});
-    QCOMPARE(s.engine.model().ExportAlles, false);
-    QCOMPARE(s.host.openedFolders.size(), 1);
-    // An empty selection still exports its title block.
-    s.engine.model().currrentStreamName = QStringLiteral("Choose a ST-Stream");
-    s.host.collisionAnswer = CollisionChoice::Replace;
-    QVERIFY(s.engine.exportThis().allWritten());
+    // A stream without clips still exports its title block; it names no track or stream.
+    BuildOptions options;
+    options.account = s.engine.accountName();
+    const BuiltScript empty = buildStream(s.engine.model(), s.engine.index(),
+                                          {QStringLiteral("Main"), QStringLiteral("Choose a ST-Stream")}, options);
+    const SaveResult result = exportScript(empty, s.engine.model().myAbsExportPfad, s.host);
+    QCOMPARE(result.status, SaveStatus::Written);
+    QCOMPARE(QFileInfo(result.path).fileName(), QStringLiteral("SummerTrip-Trk-Str.stl"));
+    QCOMPARE(s.read(QStringLiteral("SummerTrip-Trk-Str.stl")), "\xEF\xBB\xBF" + empty.header.toUtf8());
 }
 
 QTEST_GUILESS_MAIN(TestExport)

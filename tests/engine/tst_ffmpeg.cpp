@@ -199,7 +199,7 @@ void TestFfmpeg::readsEveryStream()
     QFETCH(double, tolerance);
 
     RecordingHost host;
-    Engine engine(host);
+    Engine engine(host, host, &host);
     engine.setYieldInterval(0);
     QVERIFY(engine.loadBuffer(description, QStringLiteral("fixture.dspDisc")).ok());
     const ClipModel &m = engine.model();

@@ -31,22 +31,21 @@ QList<int> clipsOf(const ClipModel &m, const QString &track, const QString &stre
 
 class Built {
 public:
-    Built() : engine(host)
+    Built() : engine(host, host, &host)
     {
         engine.setBuildTime(kWhen);
         engine.setAccountName(kAccount);
         engine.setYieldInterval(0);
     }
-    // What the builder hands on for one stream.
+    // What the builder gives for one stream.
     QString builderScript(const QString &track, const QString &streamRow, int separator)
     {
         engine.modelChanged();
-        engine.model().myTrennZeichen = separator;
-        engine.model().currentTrackName = track;
-        engine.model().currrentStreamName = streamRow;
-        engine.model().ExportAlles = false;
-        engine.CreateSTL();
-        return engine.model().myFinalSTLString;
+        BuildOptions options;
+        options.separator = separator;
+        options.when = engine.buildTime();
+        options.account = engine.accountName();
+        return buildStream(engine.model(), engine.index(), {track, streamRow}, options, &host).text;
     }
     RecordingHost host;
     Engine engine;

@@ -17,7 +17,7 @@ using quendrix::test::RecordingHost;
 namespace {
 
 struct Loaded {
-    Loaded() : engine(host) { engine.setYieldInterval(0); }
+    Loaded() : engine(host, host, &host) { engine.setYieldInterval(0); }
     LoadResult load(const Description &d) { return engine.loadBuffer(writeDescription(d), QStringLiteral("t.dspDisc")); }
     LoadResult load(const QByteArray &xml) { return engine.loadBuffer(xml, QStringLiteral("t.dspDisc")); }
     RecordingHost host;
@@ -106,31 +106,18 @@ void TestReader::discAndLists()
     QCOMPARE(m.myDiscName, QStringLiteral("Summer Trip"));
     QCOMPARE(m.myFormat, QStringLiteral("NTSC 720 x 480")); // the last clip's track
     QCOMPARE(m.myFrameRate, QStringLiteral("29,97i"));
-    QCOMPARE(l.host.clipCountText, QStringLiteral("At all4 Subtitleclips found"));
-    QCOMPARE(l.host.rows[Popup::Track], (QStringList{"Main Movie", "Extras"}));
-    QCOMPARE(l.host.prompts[Popup::Track], QStringLiteral("Choose a Videotrack"));
-    QCOMPARE(l.host.rows[Popup::Stream], QStringList());
-    QCOMPARE(l.host.enabled[Control::PopupStream], false);
-    QCOMPARE(l.host.rows[Popup::Languages], (QStringList{"English", "German"}));
-    QCOMPARE(l.host.rows[Popup::StreamNumber], (QStringList{"1", "2"}));
-    for (Control c : {Control::PopupTrack, Control::SelectExportFolder, Control::OpenAllStreams,
-                      Control::ExportAllStreams, Control::PopupLanguages, Control::PopupStreamNumber})
-        QVERIFY(l.host.enabled.value(c));
+    QCOMPARE(l.host.matches, 4);
+    // The lists are cleared, then filled, and then the loading window closes.
+    QCOMPARE(l.host.log, (QStringList{"clips", "lists", "close"}));
+    QCOMPARE(l.host.lists.tracks, (QStringList{"Main Movie", "Extras"}));
+    QCOMPARE(l.host.lists.languages, (QStringList{"English", "German"}));
+    QCOMPARE(l.host.lists.streamNumbers, (QStringList{"1", "2"}));
+    QCOMPARE(l.engine.trackRows(), l.host.lists.tracks);
     QCOMPARE(l.host.noteText, QStringLiteral(u"Ladevorgang beendet,\rw\u00E4hlen Sie einen Track und eine Subtitlespur"));
 
-    l.engine.model().currentTrackName = QStringLiteral("main movie");
-    l.host.noteText = QStringLiteral("x");
-    l.engine.ChangeTrack();
-    QCOMPARE(l.host.rows[Popup::Stream], (QStringList{"1 (English)", "2 (German)"}));
-    QCOMPARE(l.host.prompts[Popup::Stream], QStringLiteral("Choose a ST-Stream"));
-    QVERIFY(l.host.enabled[Control::PopupStream]);
-    QCOMPARE(l.host.noteText, QString());
-
-    l.engine.model().currentTrackName = QStringLiteral("No such track");
-    l.host.enabled[Control::PopupStream] = false;
-    l.engine.ChangeTrack();
-    QCOMPARE(l.host.rows[Popup::Stream], QStringList());
-    QCOMPARE(l.host.enabled[Control::PopupStream], false);
+    // The streams of a track, letter case ignored; none for a track the document lacks.
+    QCOMPARE(l.engine.streamRows(QStringLiteral("main movie")), (QStringList{"1 (English)", "2 (German)"}));
+    QCOMPARE(l.engine.streamRows(QStringLiteral("No such track")), QStringList());
 }
 
 void TestReader::trackDescription()
@@ -404,7 +391,7 @@ void TestReader::missingNodeKeepsTheArraysInStep()
     QCOMPARE(m.DVDTrack.size(), 2);
     QCOMPARE(m.DVDClipText.size(), 2);
     QCOMPARE(m.DVDImageX.size(), 2);
-    QCOMPARE(l.host.rows[Popup::Track], QStringList{"Main Movie"});
+    QCOMPARE(l.host.lists.tracks, QStringList{"Main Movie"}); // the walk's lists so far
 }
 
 void TestReader::fileOnDisk()

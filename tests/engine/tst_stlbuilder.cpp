@@ -50,24 +50,29 @@ QString joined(const QStringList &lines)
 
 class Builder {
 public:
-    Builder() : engine(host)
+    Builder() : engine(host, host, &host)
     {
         engine.setBuildTime(QDateTime(QDate(2026, 12, 13), QTime(10, 0), Qt::UTC));
         engine.setAccountName(QStringLiteral("alice"));
         engine.setYieldInterval(0);
     }
-    // Builds Main / "1 (English)" and returns the body.
-    QString body(int separator = 32)
+    // Builds `stream` of `track` into `last`.
+    const BuiltScript &build(const QString &track, const QString &stream, int separator = 32, bool forExport = false)
     {
         engine.modelChanged();
-        engine.model().myTrennZeichen = separator;
-        engine.model().currentTrackName = QStringLiteral("Main");
-        engine.model().currrentStreamName = QStringLiteral("1 (English)");
-        engine.CreateSTL();
-        return engine.model().mySTLSring;
+        BuildOptions options;
+        options.separator = separator;
+        options.when = engine.buildTime();
+        options.account = engine.accountName();
+        options.forExport = forExport;
+        last = buildStream(engine.model(), engine.index(), {track, stream}, options, &host);
+        return last;
     }
+    // Builds Main / "1 (English)" and returns the body.
+    QString body(int separator = 32) { return build(QStringLiteral("Main"), QStringLiteral("1 (English)"), separator).body; }
     RecordingHost host;
     Engine engine;
+    BuiltScript last;
 };
 
 } // namespace
@@ -126,10 +131,10 @@ void TestStlBuilder::workedExample()
              << QStringLiteral("$ColorIndex1") + s + u'=' + s + QStringLiteral("9")
              << inOut2 + comma + QStringLiteral("World|again");
     QCOMPARE(b.body(separator), joined(expected));
-    QCOMPARE(b.engine.model().myFinalSTLString, b.engine.model().myHeaderString + joined(expected));
-    QCOMPARE(b.host.windows.size(), 1);
-    QCOMPARE(b.host.windows[0].script, b.engine.model().myFinalSTLString);
-    QCOMPARE(b.host.windows[0].title, QStringLiteral("-TrkMain-Str1.stl"));
+    QCOMPARE(b.last.text, b.last.header + joined(expected));
+    QCOMPARE(b.host.closed, QList<ProgressWindow>{ProgressWindow::Building});
+    QCOMPARE(b.last.outputWindowData().script, b.last.text);
+    QCOMPARE(b.last.outputWindowData().title, QStringLiteral("-TrkMain-Str1.stl"));
 }
 
 void TestStlBuilder::titleBlock_data()
@@ -158,8 +163,8 @@ void TestStlBuilder::emptySelections()
     // No clip selected: the title block alone; only empty clips: the settings block, no clip line.
     Builder b;
     QCOMPARE(b.body(), QString());
-    QCOMPARE(b.engine.model().myFinalSTLString, b.engine.model().myHeaderString);
-    QCOMPARE(b.host.windows.size(), 1);
+    QCOMPARE(b.last.text, b.last.header);
+    QCOMPARE(b.host.closed, QList<ProgressWindow>{ProgressWindow::Building});
 
     ClipValues empty;
     empty.bitmap = QStringLiteral("\"");
@@ -286,11 +291,11 @@ void TestStlBuilder::clipLines()
                             .size());
     QCOMPARE(body.split(u'\r', Qt::SkipEmptyParts), expected);
     const bool graphic = expected.join(u'\r').contains(QStringLiteral("<<graphic>>"));
-    const QString script = b.engine.model().myFinalSTLString;
+    const QString script = b.last.text;
     QCOMPARE(script.contains(QStringLiteral("$SetFilePathToken")), graphic);
     if (graphic) {
         const QString s = separator ? QString(QChar(separator)) : QString();
-        QCOMPARE(script.mid(b.engine.model().myHeaderString.size()).section(u'\r', 0, 1),
+        QCOMPARE(script.mid(b.last.header.size()).section(u'\r', 0, 1),
                  QStringLiteral("$SetFilePathToken") + s + u'=' + s + QStringLiteral("<<graphic>>\r"));
     }
 }
@@ -350,7 +355,7 @@ void TestStlBuilder::nulCharactersAreRemoved()
     c.text = QStringLiteral("Hi") + QChar(0) + QStringLiteral("!");
     appendClip(b.engine.model(), c);
     b.body(0);
-    const QString script = b.engine.model().myFinalSTLString;
+    const QString script = b.last.text;
     QVERIFY(!script.contains(QChar(0)));
     QVERIFY(script.contains(QStringLiteral("$FontName=Arial\r")));
     QVERIFY(script.contains(QStringLiteral("00:00:01:00,00:00:03:00, Hi!\r")));
@@ -365,26 +370,20 @@ void TestStlBuilder::resultFields()
     appendClip(b.engine.model(), c);
     c.stream = QStringLiteral("1");
     appendClip(b.engine.model(), c);
-    ClipModel &m = b.engine.model();
 
-    m.currentTrackName = QStringLiteral("MAIN");
-    m.currrentStreamName = QStringLiteral("stream 12 (english)");
-    b.engine.modelChanged();
-    b.engine.CreateSTL();
-    QCOMPARE(m.myTrackName, QStringLiteral("Main"));
-    QCOMPARE(m.mySreamNr, QStringLiteral("12"));
-    QCOMPARE(m.myLanguage, QStringLiteral("English"));
-    QCOMPARE(m.myClipNumberInStream, QStringLiteral("1"));
+    const BuiltScript &first = b.build(QStringLiteral("MAIN"), QStringLiteral("stream 12 (english)"));
+    QCOMPARE(first.track, QStringLiteral("Main"));
+    QCOMPARE(first.streamNr, QStringLiteral("12"));
+    QCOMPARE(first.language, QStringLiteral("English"));
+    QCOMPARE(first.clipCount, QStringLiteral("1"));
 
-    m.currrentStreamName = QStringLiteral("1 (English)");
-    b.engine.CreateSTL();
-    QCOMPARE(m.mySreamNr, QStringLiteral("1"));
+    QCOMPARE(b.build(QStringLiteral("Main"), QStringLiteral("1 (English)")).streamNr, QStringLiteral("1"));
 
-    // A selection without clips keeps the fields of the build before.
-    m.currrentStreamName = QStringLiteral("7 (Klingon)");
-    b.engine.CreateSTL();
-    QCOMPARE(m.mySreamNr, QStringLiteral("1"));
-    QCOMPARE(m.myFinalSTLString, m.myHeaderString);
+    // A selection without clips names nothing (the desktop keeps the names of the build before).
+    const BuiltScript &none = b.build(QStringLiteral("Main"), QStringLiteral("7 (Klingon)"));
+    QCOMPARE(none.streamNr, QString());
+    QCOMPARE(none.clips, 0);
+    QCOMPARE(none.text, none.header);
 }
 
 void TestStlBuilder::streamNumbers_data()
@@ -410,13 +409,9 @@ void TestStlBuilder::streamNumbers()
     ClipValues c;
     c.stream = stream;
     appendClip(b.engine.model(), c);
-    ClipModel &m = b.engine.model();
-    m.currentTrackName = QStringLiteral("Main");
-    m.currrentStreamName = stream + QStringLiteral(" (English)");
-    b.engine.modelChanged();
-    b.engine.CreateSTL();
-    QCOMPARE(m.myClipNumberInStream, QStringLiteral("1"));
-    QCOMPARE(m.mySreamNr, number);
+    const BuiltScript &built = b.build(QStringLiteral("Main"), stream + QStringLiteral(" (English)"));
+    QCOMPARE(built.clipCount, QStringLiteral("1"));
+    QCOMPARE(built.streamNr, number);
 }
 
 void TestStlBuilder::progressTexts()
@@ -432,13 +427,9 @@ void TestStlBuilder::progressTexts()
     QCOMPARE(b.host.closed.last(), ProgressWindow::Building);
 
     // Exporting counts with its own text.
-    QTemporaryDir dir;
-    b.engine.setExportFolder(dir.path());
     b.host.progress.clear();
-    b.engine.model().ExportAlles = true;
-    b.engine.CreateSTL();
+    b.build(QStringLiteral("Main"), QStringLiteral("1 (English)"), 32, true);
     QVERIFY(b.host.progressTexts(ProgressWindow::Building).contains(QStringLiteral("Export Clip: 2")));
-    QCOMPARE(b.host.exported.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestStlBuilder)

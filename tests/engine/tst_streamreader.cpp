@@ -51,7 +51,7 @@ struct Outcome {
 };
 
 struct Loader {
-    explicit Loader(bool streaming) : engine(host)
+    explicit Loader(bool streaming) : engine(host, host, &host)
     {
         engine.setYieldInterval(0);
         engine.setStreamingReader(streaming);
@@ -79,11 +79,11 @@ struct Loader {
         o.disc = m.myDiscName;
         o.format = m.myFormat;
         o.frameRate = m.myFrameRate;
-        o.clipCount = host.clipCountText;
+        o.clipCount = QString::number(host.matches);
         o.note = host.noteText;
         o.tracks = engine.trackRows();
-        o.languages = host.rows.value(Popup::Languages);
-        o.streamNumbers = host.rows.value(Popup::StreamNumber);
+        o.languages = host.lists.languages;
+        o.streamNumbers = host.lists.streamNumbers;
         o.alerts = host.alerts;
     }
     RecordingHost host;
