@@ -213,23 +213,33 @@ void TestApi::streamIndex()
 void TestApi::buildInEachFormat_data()
 {
     QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("prefix"); // only the lines starting with it are compared; empty: all
     QTest::addColumn<QString>("text");
-    QTest::newRow("srt") << "srt"
+    QTest::newRow("stl") << "stl" << "00:"
+                         << "00:00:01:00\t,\t00:00:03:00\t,\tHello\n"
+                            "00:00:04:00\t,\t00:00:06:00\t,\tTop line";
+    QTest::newRow("srt") << "srt" << ""
                          << "1\n00:00:01,000 --> 00:00:03,000\nHello\n\n"
                             "2\n00:00:04,000 --> 00:00:06,000\n{\\an8}Top line\n\n";
-    QTest::newRow("vtt") << "vtt"
+    QTest::newRow("vtt") << "vtt" << ""
                          << "WEBVTT\n\n00:00:01.000 --> 00:00:03.000\nHello\n"
                             "\n00:00:04.000 --> 00:00:06.000 line:0\nTop line\n";
+    QTest::newRow("ass") << "ass" << "Dialogue:"
+                         << "Dialogue: 0,0:00:01.00,0:00:03.00,Arial,,0,0,0,,Hello\n"
+                            "Dialogue: 0,0:00:04.00,0:00:06.00,Arial,,0,0,0,,{\\an8}Top line";
 }
 
 void TestApi::buildInEachFormat()
 {
     QFETCH(QString, format);
+    QFETCH(QString, prefix);
     QFETCH(QString, text);
     ClipModel m = modelOf({"Main/1/English"});
     ClipValues top;
     top.text = QStringLiteral("Top line");
     top.vert = QStringLiteral("TOP");
+    top.tcIn = QStringLiteral("00:00:04:00");
+    top.tcOut = QStringLiteral("00:00:06:00");
     top.startTicks = 4 * 27000000LL;
     appendClip(m, top);
     ClipValues other; // another stream: not built
@@ -240,7 +250,15 @@ void TestApi::buildInEachFormat()
     QVERIFY(f);
     const BuiltScript built = buildStream(m, index, {QStringLiteral("Main"), QStringLiteral("1 (English)")}, fixedOptions(f));
     QCOMPARE(built.format, f);
-    QCOMPARE(built.text, text);
+    QString shown = built.text;
+    if (!prefix.isEmpty()) {
+        QStringList lines;
+        for (const QString &line : built.text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
+            if (line.startsWith(prefix))
+                lines << line;
+        shown = lines.join(u'\n');
+    }
+    QCOMPARE(shown, text);
     QCOMPARE(built.clips, 2);
     QCOMPARE(built.exportFileName(), QStringLiteral("SummerTrip-TrkMain-Str1.") + format);
 }
