@@ -12,9 +12,12 @@
 #include "ui/progresswindow.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QFileOpenEvent>
+#include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 namespace quendrix::desktop {
 
@@ -26,6 +29,21 @@ void deleteSoon(std::unique_ptr<T> &owner)
 {
     if (owner)
         owner.release()->deleteLater();
+}
+
+// Runs pending events until `window` is on the screen, since the window system shows a new window
+// in its own time, and paints it at once. A screen that never shows it is given a second.
+void paintOnScreen(QWidget *window)
+{
+    const QDeadlineTimer limit(1000);
+    for (;;) {
+        QCoreApplication::processEvents();
+        const QWindow *handle = window->windowHandle();
+        if (!handle || handle->isExposed() || limit.hasExpired())
+            break;
+        QThread::msleep(2);
+    }
+    window->repaint();
 }
 } // namespace
 
@@ -343,10 +361,17 @@ ProgressBarWindow *Application::openProgressWindow(ProgressWindow kind)
     std::unique_ptr<ProgressBarWindow> &slot = kind == ProgressWindow::Loading ? loading_ : building_;
     if (!slot) {
         slot = std::make_unique<ProgressBarWindow>(kind);
-        if (main_ && main_->isVisible())
+        // The window opens over the main window, and both are painted before the work goes on:
+        // a main window shown a moment ago (with a document named on the command line) gets its
+        // place and its paint first.
+        if (main_ && main_->isVisible()) {
+            if (!main_->isMinimized())
+                paintOnScreen(main_.get());
             slot->move(main_->frameGeometry().center() - slot->rect().center());
+        }
         slot->show();
         slot->raise();
+        paintOnScreen(slot.get());
     }
     return slot.get();
 }

@@ -14,9 +14,11 @@
 #include <pugixml.hpp>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <sstream>
 #include <vector>
 
@@ -221,6 +223,19 @@ QString text(const char *utf8)
     return QString::fromUtf8(utf8);
 }
 
+// Runs `work` on a thread of its own and calls `beat` on this one until it is done, at once and
+// then every few milliseconds, so that the windows of this thread keep painting meanwhile.
+template<typename Work>
+auto besideBeats(Work work, const std::function<void()> &beat) -> decltype(work())
+{
+    constexpr std::chrono::milliseconds kBeat(25);
+    auto done = std::async(std::launch::async, std::move(work));
+    do
+        beat();
+    while (done.wait_for(kBeat) != std::future_status::ready);
+    return done.get();
+}
+
 qint64 lineOfOffset(const char *data, qint64 size, qint64 offset)
 {
     const qint64 end = std::min(offset, size);
@@ -282,10 +297,15 @@ LoadResult Engine::load(const QByteArray *buffer, const QString &path, const QSt
     LoadResult streamed;
     if (readable && !m_.ShowXML && streaming_ && loadStreaming(buffer, path, fileName, streamed))
         return finish(streamed);
+    // The tree parser takes its time in one call, with nothing to report; it runs on a thread of
+    // its own while the load window keeps repainting here.
+    const auto parse = [&doc, buffer, flags, file = QFile::encodeName(path)] {
+        return buffer ? doc->load_buffer(buffer->constData(), size_t(buffer->size()), flags)
+                      : doc->load_file(file.constData(), flags);
+    };
     const pugi::xml_parse_result parsed =
-        !readable ? pugi::xml_parse_result()
-        : buffer  ? doc->load_buffer(buffer->constData(), size_t(buffer->size()), flags)
-                  : doc->load_file(QFile::encodeName(path).constData(), flags);
+        readable ? besideBeats(parse, [this] { progress(ProgressWindow::Loading, true); })
+                 : pugi::xml_parse_result();
     if (!readable || parsed.status == pugi::status_file_not_found || parsed.status == pugi::status_io_error) {
         LoadResult r;
         r.status = LoadStatus::Unreadable;

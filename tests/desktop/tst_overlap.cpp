@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -155,6 +156,8 @@ private slots:
     void requestsWhileAQuestionIsOpen_data();
     void requestsWhileAQuestionIsOpen();
     void closeQuestionWaitsForTheRunningCommand();
+    void requestsWhileALoadRuns_data();
+    void requestsWhileALoadRuns();
     void queuedDocumentsLoadInOrder();
     void windowMenuFollowsTheWindows_data();
     void windowMenuFollowsTheWindows();
@@ -579,6 +582,131 @@ void TestOverlap::closeQuestionWaitsForTheRunningCommand()
     QVERIFY(edited);
     QCOMPARE(edited->script(), text);
     QCOMPARE(edited->isModified(), true);
+}
+
+void TestOverlap::requestsWhileALoadRuns_data()
+{
+    QTest::addColumn<bool>("streaming");
+    QTest::addColumn<Attempt>("attempt");
+    QTest::addColumn<Outcome>("outcome");
+    QTest::newRow("open button") << true << Attempt::OpenButton << Outcome::Disabled;
+    QTest::newRow("File > Open") << true << Attempt::OpenMenu << Outcome::Disabled;
+    QTest::newRow("open shortcut") << true << Attempt::OpenShortcut << Outcome::Refused;
+    QTest::newRow("document from the desktop") << true << Attempt::FileOpenEvent << Outcome::Queued;
+    QTest::newRow("drop") << true << Attempt::Drop << Outcome::Queued;
+    QTest::newRow("export folder") << true << Attempt::SelectFolder << Outcome::Disabled;
+    QTest::newRow("File > New") << true << Attempt::NewWindow << Outcome::Disabled;
+    QTest::newRow("File > Quit") << true << Attempt::Quit << Outcome::Disabled;
+    QTest::newRow("quit shortcut") << true << Attempt::QuitShortcut << Outcome::Refused;
+    QTest::newRow("batch button") << true << Attempt::BatchButton << Outcome::Disabled;
+    QTest::newRow("track popup") << true << Attempt::TrackPopup << Outcome::Disabled;
+    QTest::newRow("tree: open shortcut") << false << Attempt::OpenShortcut << Outcome::Refused;
+    QTest::newRow("tree: document from the desktop") << false << Attempt::FileOpenEvent << Outcome::Queued;
+    QTest::newRow("tree: quit shortcut") << false << Attempt::QuitShortcut << Outcome::Refused;
+}
+
+// The load window repaints while the reader works, so requests can arrive then: each one waits
+// in the queue, is refused with the alert, or finds its control disabled; the load goes on to the
+// end of its own file.
+void TestOverlap::requestsWhileALoadRuns()
+{
+    QFETCH(bool, streaming);
+    QFETCH(Attempt, attempt);
+    QFETCH(Outcome, outcome);
+
+    AppFixture f;
+    const QString first = f.write(grid(2, 2), QStringLiteral("First.dspDisc"));
+    const QString second = f.write(grid(1, 1, QStringLiteral("Other")), QStringLiteral("Second.dspDisc"));
+    QList<fixture::Clip> clips;
+    for (int i = 0; i < 3000; ++i)
+        clips.append(fixture::textClip("A subtitle line of ordinary length.", 25 + 100 * i));
+    const QString big = f.write(fixture::singleStream(clips), QStringLiteral("Big.dspDisc"));
+    f.app.openDocument(first);
+    f.app.engine().setStreamingReader(streaming);
+    Window1 *w = f.app.mainWindow();
+    f.answers->openFiles = {second};
+    f.answers->folders = {f.dir.filePath(QStringLiteral("elsewhere"))};
+
+    QSignalSpy refusals(&f.app, &Application::refused);
+    bool tried = false;
+    bool available = true;
+    int clipsThen = -1;
+    const auto attemptNow = [&] {
+        tried = true;
+        clipsThen = f.app.engine().model().maxID;
+        w->menus()->refresh();
+        QWidget *button = nullptr;
+        QAction *item = nullptr;
+        switch (attempt) {
+        case Attempt::OpenButton: button = control(w, "PushButton1"); break;
+        case Attempt::OpenMenu: item = w->menus()->item(Command::FileOpen); break;
+        case Attempt::OpenShortcut: f.app.OpenDialog(); break;
+        case Attempt::FileOpenEvent: {
+            QFileOpenEvent event(second);
+            QCoreApplication::sendEvent(qApp, &event);
+            break;
+        }
+        case Attempt::Drop: w->dropLoad(second); break;
+        case Attempt::SelectFolder: button = control(w, "btnSelectExportFolder"); break;
+        case Attempt::NewWindow: item = w->menus()->item(Command::FileNew); break;
+        case Attempt::Quit: item = w->menus()->item(Command::FileQuit); break;
+        case Attempt::QuitShortcut: f.app.quit(); break;
+        case Attempt::BatchButton: button = control(w, "btnOpenAllStreams"); break;
+        case Attempt::TrackPopup: {
+            auto *track = control<QComboBox>(w, "PopupTrack");
+            available = track->isEnabled();
+            if (available)
+                track->setCurrentIndex(2);
+            break;
+        }
+        default: QFAIL("not tried during a load"); break;
+        }
+        if (button) {
+            available = button->isEnabled();
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        if (item) {
+            available = item->isEnabled();
+            item->trigger();
+        }
+    };
+    // The request comes when the load window is first painted with a step of the reader (the
+    // streaming reader: bytes read) or, for the tree parser, of the walk.
+    struct Watch : QObject {
+        std::function<void()> onStep;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            auto *bar = qobject_cast<QProgressBar *>(o);
+            if (e->type() == QEvent::Paint && bar && onStep && bar->window()->objectName() == u"WindowProgressBarLaden"
+                && bar->maximum() > 0) {
+                const auto step = std::exchange(onStep, nullptr);
+                step();
+            }
+            return false;
+        }
+    } watch;
+    watch.onStep = attemptNow;
+    qApp->installEventFilter(&watch);
+    f.app.openDocument(big);
+    qApp->removeEventFilter(&watch);
+
+    QCOMPARE(tried, true);
+    QVERIFY(clipsThen < 3000);
+    QCOMPARE(available, outcome != Outcome::Disabled);
+    QCOMPARE(refusals.count(), outcome == Outcome::Refused ? 1 : 0);
+    // The load read its own file to the end, and no dialog of another command opened.
+    QCOMPARE(w->windowTitle(), QStringLiteral("Big.dspDisc"));
+    QCOMPARE(f.app.engine().model().maxID, 3000);
+    QCOMPARE(f.app.engine().model().myAbsDateiPfad, QFileInfo(big).absoluteFilePath());
+    QCOMPARE(f.answers->fileQuestions.size(), 0);
+    QCOMPARE(f.app.outputWindows().size(), 0);
+    QCOMPARE(f.app.pendingDocuments(), outcome == Outcome::Queued ? QStringList{second} : QStringList());
+    QCOMPARE(f.app.commandRunning(), false);
+
+    // A waiting document loads once the load is over.
+    QCoreApplication::processEvents();
+    QCOMPARE(w->windowTitle(), outcome == Outcome::Queued ? QStringLiteral("Second.dspDisc")
+                                                          : QStringLiteral("Big.dspDisc"));
 }
 
 // Documents handed over while a load runs wait and load one after another, each once.
