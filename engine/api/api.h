@@ -23,6 +23,7 @@
 namespace quendrix {
 
 class OutputFormat;
+const OutputFormat &stlFormat(); // formats/outputformat.h
 
 // Which streams a batch run takes.
 enum class BatchMode {
@@ -90,7 +91,7 @@ struct OutputWindowData {
 // The script of one stream in one format, with what names it and what it could not carry.
 struct BuiltScript {
     QString text;                         // the script (STL: carriage-return line ends)
-    const OutputFormat *format = nullptr; // never null
+    const OutputFormat *format = &stlFormat(); // never null
     int clips = 0;                        // the stream's clips
     int graphicClipsLeftOut = 0;          // graphic clips the format cannot carry
     QString header, body;                 // STL only: the title block and the body after it
