@@ -31,17 +31,17 @@ public:
     QList<Event> events;
     std::function<void()> onYield;
 
-    void showProgress(ProgressWindow w, const ProgressState &s) override
+    void show(ProgressWindow w, const ProgressState &s) override
     {
-        RecordingHost::showProgress(w, s);
+        RecordingHost::show(w, s);
         if (w == ProgressWindow::Loading) {
             last_ = s;
             events.append({Event::Show, s, model->maxID});
         }
     }
-    void yieldToEvents() override
+    void yield() override
     {
-        RecordingHost::yieldToEvents();
+        RecordingHost::yield();
         events.append({Event::Yield, last_, model->maxID});
         if (onYield)
             onYield();
@@ -76,7 +76,7 @@ QByteArray descriptionOf(int megabytes)
 enum class Source { Buffer, File };
 
 struct Load {
-    explicit Load(bool streaming) : engine(host)
+    explicit Load(bool streaming) : engine(host, host, &host)
     {
         host.model = &engine.model();
         engine.setYieldInterval(0);
