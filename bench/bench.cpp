@@ -15,7 +15,13 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <cstdio>
+#include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -187,6 +193,172 @@ void runOnce(Input &in, const QDir &work)
     record(in, QStringLiteral("export"), measure(probe, {QStringLiteral("export"), file, folder}));
 }
 
+// The whole-process comparison on its own: in each round, for each description, the bare pugixml
+// process, `quendrix-cli list` and `quendrix-cli export --all` one after another (and the same
+// commands of another quendrix-cli, if given), so that every command meets the same machine.
+struct Command {
+    QString label;   // first column
+    QString key;     // samples key
+    QString program;
+    bool exporting = false;
+};
+
+double minimum(const QList<double> &v)
+{
+    return v.isEmpty() ? 0 : *std::min_element(v.begin(), v.end());
+}
+
+double medianOf(QList<double> v)
+{
+    if (v.isEmpty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// Writes and flushes 1 MiB at a time into a file of the work folder until stopped: other work
+// writing to the same disk, as on a shared machine.
+class DiskWriter {
+public:
+    explicit DiskWriter(const QString &path) : path_(QFile::encodeName(path))
+    {
+        thread_ = std::thread([this] { run(); });
+    }
+    ~DiskWriter()
+    {
+        stop_ = true;
+        thread_.join();
+        ::unlink(path_.constData());
+    }
+    DiskWriter(const DiskWriter &) = delete;
+    DiskWriter &operator=(const DiskWriter &) = delete;
+
+private:
+    void run()
+    {
+        const QByteArray block(1 << 20, 'x');
+        const int fd = ::open(path_.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0)
+            return;
+        int written = 0;
+        while (!stop_) {
+            if (::write(fd, block.constData(), size_t(block.size())) != block.size())
+                break;
+            ::fdatasync(fd);
+            // 64 MiB, then from the start again.
+            if (++written % 64 == 0)
+                ::lseek(fd, 0, SEEK_SET);
+        }
+        ::close(fd);
+    }
+    QByteArray path_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+QString seconds(double ms)
+{
+    return ms >= 1000 ? QString::number(ms / 1000, 'f', 2) + QStringLiteral(" s") : QString::number(ms, 'f', 0) + QStringLiteral(" ms");
+}
+
+QString times(double r)
+{
+    return (r < 0.1 ? QString::number(r, 'g', 2) : QString::number(r, 'f', 2)) + QStringLiteral("×");
+}
+
+int wholeProcesses(QList<Input> &inputs, const QDir &work, int rounds, const QStringList &others, bool disturb)
+{
+    QList<Command> commands = {{QStringLiteral("`list`"), QStringLiteral("list"), QStringLiteral(QUENDRIX_CLI), false},
+                               {QStringLiteral("`export --all`"), QStringLiteral("export"), QStringLiteral(QUENDRIX_CLI), true}};
+    for (qsizetype k = 0; k < others.size(); ++k) {
+        const QString name = QFileInfo(others[k]).absoluteFilePath();
+        commands.append({QStringLiteral("`export --all`, ") + name, QStringLiteral("other%1").arg(k), name, true});
+    }
+    const QString folder = work.filePath(QStringLiteral("out"));
+    std::unique_ptr<DiskWriter> writer;
+    if (disturb)
+        writer = std::make_unique<DiskWriter>(work.filePath(QStringLiteral("writer.tmp")));
+    for (int r = 0; r < rounds; ++r) {
+        err << "round " << (r + 1) << " of " << rounds << '\n';
+        err.flush();
+        for (Input &in : inputs) {
+            const QString file = work.filePath(in.name);
+            record(in, QStringLiteral("bare"), measure(tool(QStringLiteral("quendrix-bench-bare")), {file}));
+            for (const Command &c : commands) {
+                QStringList args;
+                if (c.exporting) {
+                    clearFolder(folder);
+                    args = {QStringLiteral("export"), file, QStringLiteral("--all"), QStringLiteral("--export-folder"),
+                            folder};
+                } else {
+                    args = {QStringLiteral("list"), file};
+                }
+                record(in, c.key, measure(c.program, args, true));
+            }
+        }
+    }
+    writer.reset();
+    clearFolder(folder);
+
+    out << "Machine: " << machine() << ", load average at the end: ";
+    QFile loadavg(QStringLiteral("/proc/loadavg"));
+    if (loadavg.open(QIODevice::ReadOnly))
+        out << QString::fromUtf8(loadavg.readAll().split(' ').mid(0, 3).join(' '));
+    out << (disturb ? ", another program writing and flushing 1 MiB at a time meanwhile" : "") << ".  \n";
+    out << rounds << " interleaved rounds, each run a fresh process. Ratios are to the bare pugixml process "
+           "on the same file in the same round; min and median over the rounds.\n\n";
+    out << "| description | command | bare: wall min / median | wall min / median | ratio min / median | bare: peak "
+           "| peak | memory ratio |\n|---|---|---:|---:|---:|---:|---:|---:|\n";
+    for (const Input &in : inputs) {
+        const QList<double> bareWall = in.samples.value(QStringLiteral("bare.wall_ms"));
+        const QList<double> barePeak = in.samples.value(QStringLiteral("bare.maxrss_kb"));
+        for (const Command &c : commands) {
+            const QList<double> wall = in.samples.value(c.key + QStringLiteral(".wall_ms"));
+            const QList<double> peak = in.samples.value(c.key + QStringLiteral(".maxrss_kb"));
+            QList<double> ratios;
+            for (qsizetype k = 0; k < std::min(wall.size(), bareWall.size()); ++k)
+                ratios.append(bareWall[k] > 0 ? wall[k] / bareWall[k] : 0);
+            out << "| " << QString::number(in.mb, 'f', 0) << " MB | " << c.label << " | " << seconds(minimum(bareWall))
+                << " / " << seconds(medianOf(bareWall)) << " | " << seconds(minimum(wall)) << " / "
+                << seconds(medianOf(wall)) << " | " << times(minimum(ratios)) << " / " << times(medianOf(ratios))
+                << " | " << QString::number(medianOf(barePeak) / 1024, 'f', 1) << " MiB | "
+                << QString::number(medianOf(peak) / 1024, 'f', 1) << " MiB | "
+                << times(medianOf(barePeak) > 0 ? medianOf(peak) / medianOf(barePeak) : 0) << " |\n";
+        }
+    }
+    // Linear growth keeps the time and the memory above start-up per MB level from size to size.
+    if (inputs.size() >= 2) {
+        out << "\nPer MB of description (medians):\n\n| command |";
+        for (const Input &in : inputs)
+            out << ' ' << QString::number(in.mb, 'f', 0) << " MB |";
+        out << " largest ÷ smallest |\n|---|";
+        for (qsizetype k = 0; k <= inputs.size(); ++k)
+            out << "---:|";
+        out << '\n';
+        QList<std::pair<QString, QString>> rows = {{QStringLiteral("bare parse, wall"), QStringLiteral("bare.wall_ms")},
+                                                   {QStringLiteral("bare parse, peak"), QStringLiteral("bare.maxrss_kb")}};
+        for (const Command &c : commands) {
+            rows.append({c.label + QStringLiteral(", wall"), c.key + QStringLiteral(".wall_ms")});
+            rows.append({c.label + QStringLiteral(", peak"), c.key + QStringLiteral(".maxrss_kb")});
+        }
+        for (const auto &[label, key] : rows) {
+            const bool memory = key.endsWith(QLatin1String("_kb"));
+            QList<double> rates;
+            out << "| " << label << " |";
+            for (const Input &in : inputs) {
+                const double rate = medianOf(in.samples.value(key)) / in.mb;
+                rates.append(rate);
+                out << ' ' << (memory ? QString::number(rate / 1024, 'f', 3) + QStringLiteral(" MiB")
+                                      : QString::number(rate, 'f', 2) + QStringLiteral(" ms"))
+                    << " |";
+            }
+            out << ' ' << QString::number(rates.first() > 0 ? rates.last() / rates.first() : 0, 'f', 2) << " |\n";
+        }
+    }
+    out.flush();
+    return 0;
+}
+
 void report(const QList<Input> &inputs, int repeats)
 {
     out << "Machine: " << machine() << "  \n";
@@ -313,7 +485,18 @@ int main(int argc, char *argv[])
                                      QStringLiteral("dir"), QDir::temp().filePath(QStringLiteral("quendrix-bench")));
     const QCommandLineOption seriesOnlyOpt(QStringLiteral("series-only"),
                                            QStringLiteral("Only the main series, not the long and wide streams."));
-    parser.addOptions({repeatsOpt, sizesOpt, workOpt, seriesOnlyOpt});
+    const QCommandLineOption wholeOpt(
+        QStringLiteral("whole"),
+        QStringLiteral("Only whole processes: the bare parse, quendrix-cli list and export --all of the main series, in "
+                       "interleaved rounds (--repeats of them), min and median of each."));
+    const QCommandLineOption otherOpt(QStringLiteral("other-cli"),
+                                      QStringLiteral("With --whole: the export --all of this quendrix-cli as well, in the "
+                                                     "same rounds (another build, to compare); repeatable."),
+                                      QStringLiteral("program"));
+    const QCommandLineOption writerOpt(QStringLiteral("disk-writer"),
+                                       QStringLiteral("With --whole: another thread writes and flushes 1 MiB at a time "
+                                                      "into the work folder while the rounds run."));
+    parser.addOptions({repeatsOpt, sizesOpt, workOpt, seriesOnlyOpt, wholeOpt, otherOpt, writerOpt});
     parser.process(app);
 
     bool ok = false;
@@ -332,7 +515,7 @@ int main(int argc, char *argv[])
         in.series = true;
         inputs.append(in);
     }
-    if (!parser.isSet(seriesOnlyOpt)) {
+    if (!parser.isSet(seriesOnlyOpt) && !parser.isSet(wholeOpt)) {
         Input wide;
         wide.name = QStringLiteral("wide-25mb.dspDisc");
         wide.label = QStringLiteral("25 MB, 2 tracks × 32 streams");
@@ -357,6 +540,8 @@ int main(int argc, char *argv[])
             err << "quendrix-bench: cannot generate " << in.name << '\n';
             return 1;
         }
+    if (parser.isSet(wholeOpt))
+        return wholeProcesses(inputs, work, repeats, parser.values(otherOpt), parser.isSet(writerOpt));
     for (int r = 0; r < repeats; ++r) {
         err << "run " << (r + 1) << " of " << repeats << '\n';
         err.flush();
