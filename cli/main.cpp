@@ -1,5 +1,6 @@
 // quendrix-cli: item descriptions in, Spruce STL scripts out, from the command line.
 
+#include "api/batchexport.h"
 #include "clihost.h"
 #include "engine.h"
 #include "i18n/texts.h"
@@ -295,13 +296,12 @@ int main(int argc, char *argv[])
     case Selection::None: break;
     }
     options.forExport = true;
-    CommandReport report;
-    for (const StreamRef &s : std::as_const(streams)) {
-        const BuiltScript built = buildStream(m, engine.index(), s, options, &host);
-        const SaveResult saved = exportScript(built, m.myAbsExportPfad, host);
+    // Each file is written and flushed in a worker thread while the next stream is built.
+    BatchExport files(m.myAbsExportPfad, host, [&host](const SaveResult &saved) {
         if (saved.status == SaveStatus::Written)
             host.fileExported(saved.path);
-        report.add(built, saved);
-    }
-    return report.exitStatus();
+    });
+    for (const StreamRef &s : std::as_const(streams))
+        files.add(buildStream(m, engine.index(), s, options, &host));
+    return files.finish().exitStatus();
 }

@@ -1,5 +1,6 @@
 #include "routines.h"
 
+#include "api/batchexport.h"
 #include "app/application.h"
 #include "app/mainview.h"
 #include "app/platform.h"
@@ -7,6 +8,8 @@
 #include "i18n/texts.h"
 #include "output/stlfile.h"
 #include "ui/mainwindow.h"
+
+#include <optional>
 
 namespace quendrix::desktop {
 
@@ -132,17 +135,23 @@ CommandReport Routines::exportThis()
 CommandReport Routines::runBatch(BatchMode mode, const QString &value, bool exporting)
 {
     Engine &engine = app_.engine();
-    CommandReport report;
+    // Export files are written and flushed in a worker thread while the next stream is built;
+    // questions, messages and results keep the order of the streams.
+    std::optional<BatchExport> files;
+    if (exporting)
+        files.emplace(engine.model().myAbsExportPfad, engine.questions());
     for (const StreamRef &stream : selectStreams(engine.model(), engine.index(), mode, value)) {
         const BuiltScript built = build(stream, exporting);
-        if (exporting)
-            report.add(built, bSave(built));
+        if (files)
+            files->add(built);
         else
             app_.MakeNewWindow(built.outputWindowData());
         engine.progressSink().pause();
     }
-    if (exporting)
-        platform::openFolder(engine.model().myAbsExportPfad);
+    if (!files)
+        return {};
+    CommandReport report = files->finish();
+    platform::openFolder(engine.model().myAbsExportPfad);
     return report;
 }
 
