@@ -3,6 +3,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENDRIX_TESTS=ON -DQUENDRIX_BENCH=ON
+# Warnings fail the build where CI runs it (CI=true, or QUENDRIX_WERROR=ON), and nowhere else.
+werror=${QUENDRIX_WERROR:-OFF}
+[ "${CI:-}" = true ] && werror=ON
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENDRIX_TESTS=ON -DQUENDRIX_BENCH=ON \
+    -DQUENDRIX_WERROR="$werror"
 cmake --build build/test -j"$(nproc)"
 QT_QPA_PLATFORM=offscreen ctest --test-dir build/test --output-on-failure -j"$(nproc)"

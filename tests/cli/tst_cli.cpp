@@ -135,10 +135,13 @@ void TestCli::listAsJson()
     QCOMPARE(tracks.size(), 2);
     QCOMPARE(tracks[0].toObject().value(QStringLiteral("name")).toString(), QStringLiteral("Main Movie"));
     QCOMPARE(tracks[0].toObject().value(QStringLiteral("streams")).toVariant().toStringList(),
-             (QStringList{"1 (English)", "2 (German)"}));
-    QCOMPARE(tracks[1].toObject().value(QStringLiteral("streams")).toVariant().toStringList(), QStringList{"1 (English)"});
-    QCOMPARE(o.value(QStringLiteral("languages")).toVariant().toStringList(), (QStringList{"English", "German"}));
-    QCOMPARE(o.value(QStringLiteral("streamNumbers")).toVariant().toStringList(), (QStringList{"1", "2"}));
+             (QStringList{QStringLiteral("1 (English)"), QStringLiteral("2 (German)")}));
+    QCOMPARE(tracks[1].toObject().value(QStringLiteral("streams")).toVariant().toStringList(),
+             QStringList{QStringLiteral("1 (English)")});
+    QCOMPARE(o.value(QStringLiteral("languages")).toVariant().toStringList(),
+             (QStringList{QStringLiteral("English"), QStringLiteral("German")}));
+    QCOMPARE(o.value(QStringLiteral("streamNumbers")).toVariant().toStringList(),
+             (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
 }
 
 void TestCli::trackDescriptionsAndFrameRates_data()
@@ -169,10 +172,11 @@ void TestCli::trackDescriptionsAndFrameRates()
     d.trackOnly = true;
     const QString path = dir_.filePath(QStringLiteral("Trailer.dspTrack"));
     QVERIFY(writeDescriptionFile(path, d));
-    const Run listing = cli({"list", path});
+    const Run listing = cli({QStringLiteral("list"), path});
     QCOMPARE(listing.status, 0);
     QVERIFY(listing.out.startsWith("Disc: Disc\n" + listed));
-    const Run script = cli({"convert", path, "--track", "Trailer", "--stream", "1 (English)"});
+    const Run script = cli({QStringLiteral("convert"), path, QStringLiteral("--track"), QStringLiteral("Trailer"),
+                            QStringLiteral("--stream"), QStringLiteral("1 (English)")});
     QCOMPARE(script.status, 0);
     QVERIFY2(script.out.endsWith(clipLine), script.out.right(60).constData());
 }
@@ -186,11 +190,11 @@ void TestCli::convertToStandardOutput_data()
     QTest::newRow("default is tab") << QStringList{} << QByteArray("$FontName\t=\tArial\r")
                                     << QByteArray("00:00:01:00\t,\t00:00:03:00\t,\tHello\r")
                                     << QByteArray("00:00:08:00\t,\t00:00:10:00\t,\t<<graphic>>/Volumes/Subs/Main/0001.tif\r");
-    QTest::newRow("space") << QStringList{"--separator", "space"} << QByteArray("$FontName = Arial\r")
-                           << QByteArray("00:00:01:00 , 00:00:03:00 , Hello\r")
+    QTest::newRow("space") << QStringList{QStringLiteral("--separator"), QStringLiteral("space")}
+                           << QByteArray("$FontName = Arial\r") << QByteArray("00:00:01:00 , 00:00:03:00 , Hello\r")
                            << QByteArray("00:00:08:00 , 00:00:10:00 , <<graphic>>/Volumes/Subs/Main/0001.tif\r");
-    QTest::newRow("none") << QStringList{"--separator", "none"} << QByteArray("$FontName=Arial\r")
-                          << QByteArray("00:00:01:00,00:00:03:00, Hello\r")
+    QTest::newRow("none") << QStringList{QStringLiteral("--separator"), QStringLiteral("none")}
+                          << QByteArray("$FontName=Arial\r") << QByteArray("00:00:01:00,00:00:03:00, Hello\r")
                           << QByteArray("00:00:08:00,00:00:10:00, <<graphic>>/Volumes/Subs/Main/0001.tif\r");
 }
 
@@ -200,7 +204,10 @@ void TestCli::convertToStandardOutput()
     QFETCH(QByteArray, fontLine);
     QFETCH(QByteArray, firstClip);
     QFETCH(QByteArray, graphicLine);
-    const QStringList args = QStringList{"convert", file_, "--track", "main movie", "--stream", "1 (English)"} + separator;
+    const QStringList args = QStringList{QStringLiteral("convert"),  file_,
+                                         QStringLiteral("--track"),  QStringLiteral("main movie"),
+                                         QStringLiteral("--stream"), QStringLiteral("1 (English)")}
+                             + separator;
     const Run r = cli(args);
     QCOMPARE(r.status, 0);
     QCOMPARE(r.err, QByteArray());
@@ -218,8 +225,10 @@ void TestCli::convertToStandardOutput()
 void TestCli::convertToFile()
 {
     const QString out = dir_.filePath(QStringLiteral("one.stl"));
-    const QStringList args{"convert", file_, "--track", "Main Movie", "--stream", "2 (German)"};
-    const Run r = cli(args + QStringList{"--output", out});
+    const QStringList args{QStringLiteral("convert"),  file_,
+                           QStringLiteral("--track"),  QStringLiteral("Main Movie"),
+                           QStringLiteral("--stream"), QStringLiteral("2 (German)")};
+    const Run r = cli(args + QStringList{QStringLiteral("--output"), out});
     QCOMPARE(r.status, 0);
     const QByteArray script = cli(args).out;
     QVERIFY(script.contains("\xC3\x9C" "ber\r"));
@@ -230,15 +239,18 @@ void TestCli::exports_data()
 {
     QTest::addColumn<QStringList>("selection");
     QTest::addColumn<QStringList>("files");
-    QTest::newRow("all") << QStringList{"--all"}
-                         << QStringList{"SummerTrip-TrkMainMovie-Str1.stl", "SummerTrip-TrkMainMovie-Str2.stl",
-                                        "SummerTrip-TrkExtras-Str1.stl"};
-    QTest::newRow("language") << QStringList{"--language", "english"}
-                              << QStringList{"SummerTrip-TrkMainMovie-Str1.stl", "SummerTrip-TrkExtras-Str1.stl"};
-    QTest::newRow("stream number") << QStringList{"--stream-number", "2"}
-                                   << QStringList{"SummerTrip-TrkMainMovie-Str2.stl"};
-    QTest::newRow("one stream") << QStringList{"--track", "Extras", "--stream", "1 (English)"}
-                                << QStringList{"SummerTrip-TrkExtras-Str1.stl"};
+    QTest::newRow("all") << QStringList{QStringLiteral("--all")}
+                         << QStringList{QStringLiteral("SummerTrip-TrkMainMovie-Str1.stl"),
+                                        QStringLiteral("SummerTrip-TrkMainMovie-Str2.stl"),
+                                        QStringLiteral("SummerTrip-TrkExtras-Str1.stl")};
+    QTest::newRow("language") << QStringList{QStringLiteral("--language"), QStringLiteral("english")}
+                              << QStringList{QStringLiteral("SummerTrip-TrkMainMovie-Str1.stl"),
+                                             QStringLiteral("SummerTrip-TrkExtras-Str1.stl")};
+    QTest::newRow("stream number") << QStringList{QStringLiteral("--stream-number"), QStringLiteral("2")}
+                                   << QStringList{QStringLiteral("SummerTrip-TrkMainMovie-Str2.stl")};
+    QTest::newRow("one stream") << QStringList{QStringLiteral("--track"), QStringLiteral("Extras"),
+                                               QStringLiteral("--stream"), QStringLiteral("1 (English)")}
+                                << QStringList{QStringLiteral("SummerTrip-TrkExtras-Str1.stl")};
 }
 
 void TestCli::exports()
@@ -246,7 +258,8 @@ void TestCli::exports()
     QFETCH(QStringList, selection);
     QFETCH(QStringList, files);
     QTemporaryDir out;
-    const Run r = cli(QStringList{"export", file_, "--export-folder", out.path()} + selection);
+    const Run r =
+        cli(QStringList{QStringLiteral("export"), file_, QStringLiteral("--export-folder"), out.path()} + selection);
     QCOMPARE(r.status, 0);
     QCOMPARE(r.err, QByteArray());
     QStringList printed;
@@ -281,7 +294,8 @@ void TestCli::existingFiles()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("keep me");
     }
-    QStringList args{"export", file_, "--all", "--export-folder", out.path()};
+    QStringList args{QStringLiteral("export"), file_, QStringLiteral("--all"), QStringLiteral("--export-folder"),
+                     out.path()};
     if (!mode.isEmpty())
         args << QStringLiteral("--if-exists") << mode;
     const Run r = cli(args);
@@ -331,7 +345,8 @@ void TestCli::exportFailures()
     {
         const quendrix::test::FileSizeLimit limit(full ? 16 : RLIM_INFINITY);
         QVERIFY(limit.active());
-        r = cli({"export", description, "--all", "--export-folder", exportFolder, "--if-exists", "replace"});
+        r = cli({QStringLiteral("export"), description, QStringLiteral("--all"), QStringLiteral("--export-folder"),
+                 exportFolder, QStringLiteral("--if-exists"), QStringLiteral("replace")});
     }
 
     QCOMPARE(r.status, 1);
@@ -343,26 +358,41 @@ void TestCli::exportFailures()
     QCOMPARE(readFile(existing) == "keep me", failures == 3);
     QStringList left = QDir(out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     left.sort();
-    QCOMPARE(left, (QStringList{"SummerTrip-TrkExtras-Str1.stl", "in.dspDisc"}));
+    QCOMPARE(left, (QStringList{QStringLiteral("SummerTrip-TrkExtras-Str1.stl"), QStringLiteral("in.dspDisc")}));
 }
 
 void TestCli::usageErrors_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::newRow("no command") << QStringList{};
-    QTest::newRow("unknown command") << QStringList{"frobnicate", "x"};
-    QTest::newRow("unknown option") << QStringList{"list", "FILE", "--colour"};
-    QTest::newRow("option of another command") << QStringList{"list", "FILE", "--all"};
-    QTest::newRow("no selection") << QStringList{"export", "FILE"};
-    QTest::newRow("two selections") << QStringList{"export", "FILE", "--all", "--language", "English"};
-    QTest::newRow("stream without track") << QStringList{"convert", "FILE", "--stream", "1 (English)"};
-    QTest::newRow("bad separator") << QStringList{"convert", "FILE", "--track", "Extras", "--stream", "1 (English)",
-                                                  "--separator", "comma"};
-    QTest::newRow("bad if-exists") << QStringList{"export", "FILE", "--all", "--if-exists", "maybe"};
-    QTest::newRow("unknown track") << QStringList{"convert", "FILE", "--track", "Nope", "--stream", "1 (English)"};
-    QTest::newRow("unknown stream") << QStringList{"convert", "FILE", "--track", "Extras", "--stream", "2 (German)"};
-    QTest::newRow("unknown language") << QStringList{"export", "FILE", "--language", "Klingon"};
-    QTest::newRow("unknown stream number") << QStringList{"export", "FILE", "--stream-number", "11"};
+    QTest::newRow("unknown command") << QStringList{QStringLiteral("frobnicate"), QStringLiteral("x")};
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("list"), QStringLiteral("FILE"),
+                                                   QStringLiteral("--colour")};
+    QTest::newRow("option of another command")
+        << QStringList{QStringLiteral("list"), QStringLiteral("FILE"), QStringLiteral("--all")};
+    QTest::newRow("no selection") << QStringList{QStringLiteral("export"), QStringLiteral("FILE")};
+    QTest::newRow("two selections") << QStringList{QStringLiteral("export"), QStringLiteral("FILE"),
+                                                   QStringLiteral("--all"), QStringLiteral("--language"),
+                                                   QStringLiteral("English")};
+    QTest::newRow("stream without track") << QStringList{QStringLiteral("convert"), QStringLiteral("FILE"),
+                                                         QStringLiteral("--stream"), QStringLiteral("1 (English)")};
+    QTest::newRow("bad separator") << QStringList{QStringLiteral("convert"),     QStringLiteral("FILE"),
+                                                  QStringLiteral("--track"),     QStringLiteral("Extras"),
+                                                  QStringLiteral("--stream"),    QStringLiteral("1 (English)"),
+                                                  QStringLiteral("--separator"), QStringLiteral("comma")};
+    QTest::newRow("bad if-exists") << QStringList{QStringLiteral("export"), QStringLiteral("FILE"),
+                                                  QStringLiteral("--all"), QStringLiteral("--if-exists"),
+                                                  QStringLiteral("maybe")};
+    QTest::newRow("unknown track") << QStringList{QStringLiteral("convert"),  QStringLiteral("FILE"),
+                                                  QStringLiteral("--track"),  QStringLiteral("Nope"),
+                                                  QStringLiteral("--stream"), QStringLiteral("1 (English)")};
+    QTest::newRow("unknown stream") << QStringList{QStringLiteral("convert"),  QStringLiteral("FILE"),
+                                                   QStringLiteral("--track"),  QStringLiteral("Extras"),
+                                                   QStringLiteral("--stream"), QStringLiteral("2 (German)")};
+    QTest::newRow("unknown language") << QStringList{QStringLiteral("export"), QStringLiteral("FILE"),
+                                                     QStringLiteral("--language"), QStringLiteral("Klingon")};
+    QTest::newRow("unknown stream number") << QStringList{QStringLiteral("export"), QStringLiteral("FILE"),
+                                                          QStringLiteral("--stream-number"), QStringLiteral("11")};
 }
 
 void TestCli::usageErrors()
@@ -414,7 +444,8 @@ void TestCli::loadFailures()
 {
     QFETCH(QByteArray, content);
     QFETCH(QByteArray, message);
-    const QString path = dir_.filePath(QStringLiteral("bad-%1.dspDisc").arg(QTest::currentDataTag()));
+    const QString path =
+        dir_.filePath(QStringLiteral("bad-%1.dspDisc").arg(QString::fromUtf8(QTest::currentDataTag())));
     if (content == "FOLDER") {
         QVERIFY(QDir().mkpath(path));
     } else if (!content.isNull()) {
@@ -422,7 +453,8 @@ void TestCli::loadFailures()
         QVERIFY(f.open(QIODevice::WriteOnly));
         QCOMPARE(f.write(content), content.size());
     }
-    for (const QStringList &args : {QStringList{"list", path}, QStringList{"export", path, "--all"}}) {
+    for (const QStringList &args : {QStringList{QStringLiteral("list"), path},
+                                    QStringList{QStringLiteral("export"), path, QStringLiteral("--all")}}) {
         const Run r = cli(args);
         QCOMPARE(r.status, 1);
         QCOMPARE(r.err, message);

@@ -137,37 +137,53 @@ void TestApi::selectStreams_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QStringList>("expected"); // track|stream row, in build order
 
-    const QStringList twoTracks{"Main/1/English", "Main/1/English", "Main/2/German", "Main/3/French",
-                                "Extras/1/English", "EXTRAS/2/German"};
+    const QStringList twoTracks{QStringLiteral("Main/1/English"),   QStringLiteral("Main/1/English"),
+                                QStringLiteral("Main/2/German"),    QStringLiteral("Main/3/French"),
+                                QStringLiteral("Extras/1/English"), QStringLiteral("EXTRAS/2/German")};
     QTest::newRow("all: every stream of every track, in clip order")
         << twoTracks << int(BatchMode::All) << ""
-        << QStringList{"Main|1 (English)", "Main|2 (German)", "Main|3 (French)", "Extras|1 (English)", "Extras|2 (German)"};
-    QTest::newRow("all ignores the value") << twoTracks << int(BatchMode::All) << "German"
-                                           << QStringList{"Main|1 (English)", "Main|2 (German)", "Main|3 (French)",
-                                                          "Extras|1 (English)", "Extras|2 (German)"};
-    QTest::newRow("language, letter case ignored") << twoTracks << int(BatchMode::Language) << "gERMAN"
-                                                   << QStringList{"Main|2 (German)", "Extras|2 (German)"};
-    QTest::newRow("stream number of each track") << twoTracks << int(BatchMode::StreamNumber) << "1"
-                                                 << QStringList{"Main|1 (English)", "Extras|1 (English)"};
+        << QStringList{QStringLiteral("Main|1 (English)"), QStringLiteral("Main|2 (German)"),
+                       QStringLiteral("Main|3 (French)"), QStringLiteral("Extras|1 (English)"),
+                       QStringLiteral("Extras|2 (German)")};
+    QTest::newRow("all ignores the value")
+        << twoTracks << int(BatchMode::All) << "German"
+        << QStringList{QStringLiteral("Main|1 (English)"), QStringLiteral("Main|2 (German)"),
+                       QStringLiteral("Main|3 (French)"), QStringLiteral("Extras|1 (English)"),
+                       QStringLiteral("Extras|2 (German)")};
+    QTest::newRow("language, letter case ignored")
+        << twoTracks << int(BatchMode::Language) << "gERMAN"
+        << QStringList{QStringLiteral("Main|2 (German)"), QStringLiteral("Extras|2 (German)")};
+    QTest::newRow("stream number of each track")
+        << twoTracks << int(BatchMode::StreamNumber) << "1"
+        << QStringList{QStringLiteral("Main|1 (English)"), QStringLiteral("Extras|1 (English)")};
     QTest::newRow("no such language") << twoTracks << int(BatchMode::Language) << "Klingon" << QStringList{};
     QTest::newRow("stream 11 is not stream 1")
-        << QStringList{"Main/1/English", "Main/11/English"} << int(BatchMode::StreamNumber) << "11"
-        << QStringList{"Main|11 (English)"};
+        << QStringList{QStringLiteral("Main/1/English"), QStringLiteral("Main/11/English")}
+        << int(BatchMode::StreamNumber) << "11" << QStringList{QStringLiteral("Main|11 (English)")};
     QTest::newRow("stream identifiers, letter case ignored")
-        << QStringList{"Main/Sub A/English", "Extras/SUB A/German"} << int(BatchMode::StreamNumber) << "sub a"
-        << QStringList{"Main|Sub A (English)", "Extras|SUB A (German)"};
+        << QStringList{QStringLiteral("Main/Sub A/English"), QStringLiteral("Extras/SUB A/German")}
+        << int(BatchMode::StreamNumber) << "sub a"
+        << QStringList{QStringLiteral("Main|Sub A (English)"), QStringLiteral("Extras|SUB A (German)")};
     QTest::newRow("a track that comes back is built again")
-        << QStringList{"Main/1/English", "Extras/1/English", "Main/2/German"} << int(BatchMode::All) << ""
-        << QStringList{"Main|1 (English)", "Main|2 (German)", "Extras|1 (English)", "Main|1 (English)", "Main|2 (German)"};
+        << QStringList{QStringLiteral("Main/1/English"), QStringLiteral("Extras/1/English"),
+                       QStringLiteral("Main/2/German")}
+        << int(BatchMode::All) << ""
+        << QStringList{QStringLiteral("Main|1 (English)"), QStringLiteral("Main|2 (German)"),
+                       QStringLiteral("Extras|1 (English)"), QStringLiteral("Main|1 (English)"),
+                       QStringLiteral("Main|2 (German)")};
     QTest::newRow("a stream that comes back within its track is built again")
-        << QStringList{"Main/1/English", "Main/2/German", "Main/1/English"} << int(BatchMode::All) << ""
-        << QStringList{"Main|1 (English)", "Main|2 (German)", "Main|1 (English)"};
+        << QStringList{QStringLiteral("Main/1/English"), QStringLiteral("Main/2/German"),
+                       QStringLiteral("Main/1/English")}
+        << int(BatchMode::All) << ""
+        << QStringList{QStringLiteral("Main|1 (English)"), QStringLiteral("Main|2 (German)"),
+                       QStringLiteral("Main|1 (English)")};
     QTest::newRow("a clip the filter refuses does not end the stream")
-        << QStringList{"Main/1/English", "Main/2/German", "Main/1/English"} << int(BatchMode::StreamNumber) << "1"
-        << QStringList{"Main|1 (English)"};
+        << QStringList{QStringLiteral("Main/1/English"), QStringLiteral("Main/2/German"),
+                       QStringLiteral("Main/1/English")}
+        << int(BatchMode::StreamNumber) << "1" << QStringList{QStringLiteral("Main|1 (English)")};
     QTest::newRow("one stream in two languages is built once per run of its identifier")
-        << QStringList{"Main/1/English", "Main/1/German"} << int(BatchMode::All) << ""
-        << QStringList{"Main|1 (English)"};
+        << QStringList{QStringLiteral("Main/1/English"), QStringLiteral("Main/1/German")} << int(BatchMode::All) << ""
+        << QStringList{QStringLiteral("Main|1 (English)")};
     QTest::newRow("no clips") << QStringList{} << int(BatchMode::All) << "" << QStringList{};
 }
 
@@ -188,12 +204,14 @@ void TestApi::streamIndex_data()
     QTest::addColumn<QString>("stream");
     QTest::addColumn<QList<int>>("clips");
     QTest::addColumn<QStringList>("rows"); // streamRows() of the track
-    QTest::newRow("first stream") << "Main" << "1 (English)" << QList<int>{0, 1} << QStringList{"1 (English)", "2 (German)"};
+    QTest::newRow("first stream") << "Main" << "1 (English)" << QList<int>{0, 1}
+                                  << QStringList{QStringLiteral("1 (English)"), QStringLiteral("2 (German)")};
     QTest::newRow("letter case ignored") << "MAIN" << "2 (GERMAN)" << QList<int>{2}
-                                         << QStringList{"1 (English)", "2 (German)"};
+                                         << QStringList{QStringLiteral("1 (English)"), QStringLiteral("2 (German)")};
     QTest::newRow("tracks that differ in case are one") << "extras" << "1 (English)" << QList<int>{3, 4}
-                                                         << QStringList{"1 (English)"};
-    QTest::newRow("unknown stream") << "Main" << "9 (English)" << QList<int>{} << QStringList{"1 (English)", "2 (German)"};
+                                                         << QStringList{QStringLiteral("1 (English)")};
+    QTest::newRow("unknown stream") << "Main" << "9 (English)" << QList<int>{}
+                                    << QStringList{QStringLiteral("1 (English)"), QStringLiteral("2 (German)")};
     QTest::newRow("unknown track") << "Bonus" << "1 (English)" << QList<int>{} << QStringList{};
 }
 
@@ -203,7 +221,9 @@ void TestApi::streamIndex()
     QFETCH(QString, stream);
     QFETCH(QList<int>, clips);
     QFETCH(QStringList, rows);
-    const ClipModel m = modelOf({"Main/1/English", "Main/1/English", "Main/2/German", "Extras/1/English", "EXTRAS/1/English"});
+    const ClipModel m =
+        modelOf({QStringLiteral("Main/1/English"), QStringLiteral("Main/1/English"), QStringLiteral("Main/2/German"),
+                 QStringLiteral("Extras/1/English"), QStringLiteral("EXTRAS/1/English")});
     const StreamIndex index(m);
     QCOMPARE(index.clipCount(), 5);
     QCOMPARE(index.clips({track, stream}), clips);
@@ -234,7 +254,7 @@ void TestApi::buildInEachFormat()
     QFETCH(QString, format);
     QFETCH(QString, prefix);
     QFETCH(QString, text);
-    ClipModel m = modelOf({"Main/1/English"});
+    ClipModel m = modelOf({QStringLiteral("Main/1/English")});
     ClipValues top;
     top.text = QStringLiteral("Top line");
     top.vert = QStringLiteral("TOP");
@@ -322,7 +342,7 @@ void TestApi::buildLeavesGraphicClipsOut()
     QFETCH(QString, format);
     QFETCH(int, leftOut);
     QFETCH(bool, tokenBlock);
-    ClipModel m = modelOf({"Main/1/English"});
+    ClipModel m = modelOf({QStringLiteral("Main/1/English")});
     ClipValues graphic;
     graphic.text.clear();
     graphic.bitmap = QStringLiteral("\"pictures/a.png\"");
@@ -358,7 +378,8 @@ void TestApi::buildProgress()
     QFETCH(bool, forExport);
     QFETCH(QStringList, texts);
     // Two clips of the built stream and one of another, last: the bar counts all three.
-    const ClipModel m = modelOf({"Main/1/English", "Main/1/English", "Main/2/German"});
+    const ClipModel m =
+        modelOf({QStringLiteral("Main/1/English"), QStringLiteral("Main/1/English"), QStringLiteral("Main/2/German")});
     const StreamIndex index(m);
     RecordingSink sink;
     BuildOptions options = fixedOptions();
@@ -498,7 +519,7 @@ void TestApi::exportInEachFormat()
 {
     QFETCH(QString, format);
     const OutputFormat *f = formatById(format);
-    const ClipModel m = modelOf({"Main/1/English", "Main/1/English"});
+    const ClipModel m = modelOf({QStringLiteral("Main/1/English"), QStringLiteral("Main/1/English")});
     const StreamIndex index(m);
     const BuiltScript built = buildStream(m, index, {QStringLiteral("Main"), QStringLiteral("1 (English)")}, fixedOptions(f));
     QTemporaryDir dir;

@@ -99,7 +99,7 @@ void TestBadInput::cutAtEachLevel_data()
     QTest::addColumn<bool>("wellFormed");  // the dictionary is closed there, or the file simply ends
     QTest::addColumn<int>("status");
     QTest::addColumn<QStringList>("tracks"); // the clips kept
-    const QStringList two{"Main", "Main"};
+    const QStringList two{QStringLiteral("Main"), QStringLiteral("Main")};
     const struct {
         const char *level;
         QByteArray key;
@@ -113,7 +113,7 @@ void TestBadInput::cutAtEachLevel_data()
         const bool noClip = l.key == "string";
         QTest::addRow("%s, closed early", l.level)
             << l.key << l.before << true << int(noClip ? LoadStatus::Ok : LoadStatus::MissingNode)
-            << (noClip ? QStringList{"Main", "Main", "Extras"} : two);
+            << (noClip ? QStringList{QStringLiteral("Main"), QStringLiteral("Main"), QStringLiteral("Extras")} : two);
         QTest::addRow("%s, file ends", l.level) << l.key << l.before << false << int(LoadStatus::ParseError)
                                                 << QStringList{};
     }
@@ -150,7 +150,9 @@ void TestBadInput::cutAtEachLevel()
     QCOMPARE(l.host.closed, QList<ProgressWindow>{ProgressWindow::Loading});
     // The rows show what was read.
     if (r.status != LoadStatus::ParseError) {
-        QCOMPARE(l.host.lists.tracks, tracks.size() == 2 ? QStringList{"Main"} : (QStringList{"Main", "Extras"}));
+        const QStringList rows = tracks.size() == 2 ? QStringList{QStringLiteral("Main")}
+                                                    : QStringList{QStringLiteral("Main"), QStringLiteral("Extras")};
+        QCOMPARE(l.host.lists.tracks, rows);
         QCOMPARE(l.host.listsReadyCalls, 1); // the batch buttons come on
     }
 }
@@ -167,8 +169,10 @@ void TestBadInput::textValueHoldingAnElement()
     const LoadResult r = l.load(xml);
     QCOMPARE(r.status, LoadStatus::Ok);
     QCOMPARE(r.matches, 4);
-    QCOMPARE(l.engine.model().DVDTrack, (QStringList{"Main", "Main", "Extras"}));
-    QCOMPARE(l.engine.model().DVDClipTextAlt, (QStringList{"A", "B", "D"}));
+    QCOMPARE(l.engine.model().DVDTrack, (QStringList{QStringLiteral("Main"), QStringLiteral("Main"),
+                                                     QStringLiteral("Extras")}));
+    QCOMPARE(l.engine.model().DVDClipTextAlt, (QStringList{QStringLiteral("A"), QStringLiteral("B"),
+                                                           QStringLiteral("D")}));
 }
 
 void TestBadInput::damagedBlobs_data()
@@ -197,11 +201,13 @@ void TestBadInput::damagedBlobs_data()
     QTest::newRow("archive of the header only") << QString() << head.left(20) << QByteArray() << "" << ""
                                                 << "Arial" << "CENTER";
     QTest::newRow("16-bit length past the end") << QString() << head + QByteArray("\x81\xFF\xFF", 3) + "Short" + tail
-                                                << QByteArray() << fffd + fffd + "Short" << fffd + fffd + "Short"
+                                                << QByteArray() << fffd + fffd + QStringLiteral("Short")
+                                                << fffd + fffd + QStringLiteral("Short")
                                                 << "Arial" << "CENTER";
     QTest::newRow("32-bit length past the end")
         << QString() << head + QByteArray("\x82\xFF\xFF\xFF\xFF", 5) + "Short" + tail << QByteArray()
-        << fffd + fffd + fffd + fffd + "Short" << fffd + fffd + fffd + fffd + "Short" << "Arial" << "CENTER";
+        << fffd + fffd + fffd + fffd + QStringLiteral("Short") << fffd + fffd + fffd + fffd + QStringLiteral("Short")
+        << "Arial" << "CENTER";
     QTest::newRow("font length past the end")
         << QString() << hello << QByteArray("NSFont\x1e", 7) + QByteArray(14, 'x') + char(200) + "abcdefgh"
         << "Hello" << "Hello" << "fgh" << "LEFT";
@@ -247,28 +253,56 @@ void TestBadInput::strangeValues_data()
     const QString pal = QStringLiteral("DVDResolution720x576at25i");
     const QString palName = QStringLiteral("PAL 720 x 576");
     QTest::newRow("start not a number") << "soon" << QString() << "0" << "2" << pal
-                                        << QStringList{"00:00:00:00", "00:00:02:00", "0", "BOTTOM", "720", palName};
+                                        << QStringList{QStringLiteral("00:00:00:00"), QStringLiteral("00:00:02:00"),
+                                                       QStringLiteral("0"), QStringLiteral("BOTTOM"),
+                                                       QStringLiteral("720"), palName};
     // The end is still counted from the negative start.
     QTest::newRow("negative start") << "-1080000" << QString() << "0" << "2" << pal
-                                    << QStringList{"00:00:00:00", "00:00:01:24", "0", "BOTTOM", "720", palName};
+                                    << QStringList{QStringLiteral("00:00:00:00"), QStringLiteral("00:00:01:24"),
+                                                   QStringLiteral("0"), QStringLiteral("BOTTOM"), QStringLiteral("720"),
+                                                   palName};
     QTest::newRow("negative duration") << QString() << "-540000000" << "0" << "2" << pal
-                                       << QStringList{"00:00:01:00", "00:00:00:00", "0", "BOTTOM", "720", palName};
+                                       << QStringList{QStringLiteral("00:00:01:00"), QStringLiteral("00:00:00:00"),
+                                                      QStringLiteral("0"), QStringLiteral("BOTTOM"),
+                                                      QStringLiteral("720"), palName};
     QTest::newRow("start beyond a double's range") << "1e400" << QString() << "0" << "2" << pal
-                                                   << QStringList{"00:00:00:00", "00:00:02:00", "0", "BOTTOM", "720", palName};
+                                                   << QStringList{QStringLiteral("00:00:00:00"),
+                                                                  QStringLiteral("00:00:02:00"), QStringLiteral("0"),
+                                                                  QStringLiteral("BOTTOM"), QStringLiteral("720"),
+                                                                  palName};
     QTest::newRow("start beyond 64 bits") << "1e30" << "0" << "0" << "2" << pal
-                                          << QStringList{"92592592:35:33:08", "92592592:35:33:08", "0", "BOTTOM", "720", palName};
+                                          << QStringList{QStringLiteral("92592592:35:33:08"),
+                                                         QStringLiteral("92592592:35:33:08"), QStringLiteral("0"),
+                                                         QStringLiteral("BOTTOM"), QStringLiteral("720"), palName};
     QTest::newRow("offset not a number") << QString() << QString() << "left" << "2" << pal
-                                         << QStringList{"00:00:01:00", "00:00:03:00", "0", "BOTTOM", "720", palName};
+                                         << QStringList{QStringLiteral("00:00:01:00"), QStringLiteral("00:00:03:00"),
+                                                        QStringLiteral("0"), QStringLiteral("BOTTOM"),
+                                                        QStringLiteral("720"), palName};
     QTest::newRow("offset beyond a double's range") << QString() << QString() << "-1e400" << "2" << pal
-                                                    << QStringList{"00:00:01:00", "00:00:03:00", "0", "BOTTOM", "720", palName};
+                                                    << QStringList{QStringLiteral("00:00:01:00"),
+                                                                   QStringLiteral("00:00:03:00"), QStringLiteral("0"),
+                                                                   QStringLiteral("BOTTOM"), QStringLiteral("720"),
+                                                                   palName};
     QTest::newRow("offset far outside the frame") << QString() << QString() << "-1e9" << "2" << pal
-                                                  << QStringList{"00:00:01:00", "00:00:03:00", "-720000000000", "BOTTOM", "720", palName};
+                                                  << QStringList{QStringLiteral("00:00:01:00"),
+                                                                 QStringLiteral("00:00:03:00"),
+                                                                 QStringLiteral("-720000000000"),
+                                                                 QStringLiteral("BOTTOM"), QStringLiteral("720"),
+                                                                 palName};
     QTest::newRow("vertical alignment 7") << QString() << QString() << "0" << "7" << pal
-                                          << QStringList{"00:00:01:00", "00:00:03:00", "0", "BOTTOM", "720", palName};
+                                          << QStringList{QStringLiteral("00:00:01:00"), QStringLiteral("00:00:03:00"),
+                                                         QStringLiteral("0"), QStringLiteral("BOTTOM"),
+                                                         QStringLiteral("720"), palName};
     QTest::newRow("vertical alignment as a word") << QString() << QString() << "0" << "top" << pal
-                                                  << QStringList{"00:00:01:00", "00:00:03:00", "0", "BOTTOM", "720", palName};
+                                                  << QStringList{QStringLiteral("00:00:01:00"),
+                                                                 QStringLiteral("00:00:03:00"), QStringLiteral("0"),
+                                                                 QStringLiteral("BOTTOM"), QStringLiteral("720"),
+                                                                 palName};
     QTest::newRow("resolution outside the table") << QString() << QString() << "0.5" << "1" << "DVDResolution4K"
-                                                  << QStringList{"00:00:01:00", "00:00:03:00", "0", "CENTER", "0", "????"};
+                                                  << QStringList{QStringLiteral("00:00:01:00"),
+                                                                 QStringLiteral("00:00:03:00"), QStringLiteral("0"),
+                                                                 QStringLiteral("CENTER"), QStringLiteral("0"),
+                                                                 QStringLiteral("????")};
 }
 
 void TestBadInput::strangeValues()
@@ -311,7 +345,7 @@ void TestBadInput::nestedAMillionDeep()
     l.engine.model().ShowXML = showXml;
     const LoadResult r = l.load(xml);
     QCOMPARE(r.status, LoadStatus::NoData);
-    QCOMPARE(l.host.alerts, QStringList{"Sorry, there is no data in this Item-Description"});
+    QCOMPARE(l.host.alerts, QStringList{QStringLiteral("Sorry, there is no data in this Item-Description")});
     if (showXml) {
         // Shown one element a line without indentation, so the text grows with the file, not the depth.
         QVERIFY(l.engine.model().myXMLDocAsString.size() < 3 * xml.size());

@@ -162,8 +162,8 @@ void TestBatchExport::sameAsOneAtATime_data()
     using C = CollisionChoice;
     QTest::newRow("free names") << four << QStringList() << QList<C>() << QStringList() << "";
     QTest::newRow("every answer")
-        << four << QStringList{main1, main2, extras1} << QList<C>{C::Replace, C::ExportAs, C::Cancel} << QStringList{"other.stl"}
-        << "";
+        << four << QStringList{main1, main2, extras1} << QList<C>{C::Replace, C::ExportAs, C::Cancel}
+        << QStringList{QStringLiteral("other.stl")} << "";
     QTest::newRow("Export As... cancelled, then refused")
         << four << QStringList{main2, extras1} << QList<C>{C::ExportAs, C::Refuse} << QStringList() << "";
     QTest::newRow("the same name twice")

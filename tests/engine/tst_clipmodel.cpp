@@ -85,8 +85,10 @@ void TestClipModel::builderDefaults()
     c.textPlain = QStringLiteral("Alt\nline");
     appendClip(m, c);
     QCOMPARE(m.maxID, 3);
-    QCOMPARE(m.DVDClipTextAlt, (QList<QString>{"Hello", "Alt|line", "Alt|line"}));
-    QCOMPARE(m.DVDClipTextPlain, (QList<QString>{"Hello", "Alt|line", "Alt\nline"}));
+    QCOMPARE(m.DVDClipTextAlt,
+             (QList<QString>{QStringLiteral("Hello"), QStringLiteral("Alt|line"), QStringLiteral("Alt|line")}));
+    QCOMPARE(m.DVDClipTextPlain,
+             (QList<QString>{QStringLiteral("Hello"), QStringLiteral("Alt|line"), QStringLiteral("Alt\nline")}));
     // The default times are those of the default time codes at the default frame rate.
     QCOMPARE(m.DVDStartTicks.first(), qint64(1 * 25 * 1080000));
     QCOMPARE(m.DVDStartTicks.first() + m.DVDDurationTicks.first(), qint64(3 * 25 * 1080000));

@@ -111,7 +111,8 @@ void TestExport::fileNames_data()
                                     << "SummerTrip-TrkMainMovie-Str3.stl";
     QTest::newRow("stream unchanged") << "D" << "T" << " 3" << "D-TrkT-Str 3.stl" << "D-TrkT-Str 3.stl";
     QTest::newRow("slash") << "A/B" << "../../etc" << "1" << "A/B-Trk../../etc-Str1.stl" << "A_B-Trk.._.._etc-Str1.stl";
-    QTest::newRow("NUL") << QString(QStringLiteral("A") + QChar(0)) << "T" << "1" << QString(QStringLiteral("A") + QChar(0) + "-TrkT-Str1.stl")
+    QTest::newRow("NUL") << QString(QStringLiteral("A") + QChar(0)) << "T" << "1"
+                         << QString(QStringLiteral("A") + QChar(0) + QStringLiteral("-TrkT-Str1.stl"))
                          << "A_-TrkT-Str1.stl";
     QTest::newRow("only blanks") << "   " << "  " << "1" << "-Trk-Str1.stl" << "-Trk-Str1.stl";
 }
@@ -146,13 +147,18 @@ void TestExport::batchRuns_data()
     QTest::addColumn<int>("run"); // 0 all, 1 language, 2 stream number
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QStringList>("titles");
-    QTest::newRow("all") << 0 << "" << QStringList{"SummerTrip-TrkMain-Str1.stl", "SummerTrip-TrkMain-Str2.stl",
-                                                  "SummerTrip-TrkMain-Str3.stl", "SummerTrip-TrkExtras-Str1.stl",
-                                                  "SummerTrip-TrkEXTRAS-Str2.stl"};
-    QTest::newRow("language, case ignored") << 1 << "GERMAN" << QStringList{"SummerTrip-TrkMain-Str2.stl",
-                                                                           "SummerTrip-TrkEXTRAS-Str2.stl"};
-    QTest::newRow("stream 1 of each track") << 2 << "1" << QStringList{"SummerTrip-TrkMain-Str1.stl",
-                                                                      "SummerTrip-TrkExtras-Str1.stl"};
+    QTest::newRow("all") << 0 << ""
+                         << QStringList{QStringLiteral("SummerTrip-TrkMain-Str1.stl"),
+                                        QStringLiteral("SummerTrip-TrkMain-Str2.stl"),
+                                        QStringLiteral("SummerTrip-TrkMain-Str3.stl"),
+                                        QStringLiteral("SummerTrip-TrkExtras-Str1.stl"),
+                                        QStringLiteral("SummerTrip-TrkEXTRAS-Str2.stl")};
+    QTest::newRow("language, case ignored")
+        << 1 << "GERMAN"
+        << QStringList{QStringLiteral("SummerTrip-TrkMain-Str2.stl"), QStringLiteral("SummerTrip-TrkEXTRAS-Str2.stl")};
+    QTest::newRow("stream 1 of each track")
+        << 2 << "1"
+        << QStringList{QStringLiteral("SummerTrip-TrkMain-Str1.stl"), QStringLiteral("SummerTrip-TrkExtras-Str1.stl")};
     QTest::newRow("no such language") << 1 << "Klingon" << QStringList{};
     QTest::newRow("stream 11 is not stream 1") << 2 << "11" << QStringList{};
 }
@@ -183,8 +189,9 @@ void TestExport::exportRunsWriteFiles()
     s.clip(QStringLiteral("Main Movie"), QStringLiteral("1"), QStringLiteral("English"), QStringLiteral("Three"));
     const CommandReport report = s.exportAll();
     // "Main Movie" and "MainMovie" would share a name; here they do not.
-    QCOMPARE(s.files(), (QStringList{"SummerTrip-TrkMain-Str1.stl", "SummerTrip-TrkMain-Str2.stl",
-                                     "SummerTrip-TrkMainMovie-Str1.stl"}));
+    QCOMPARE(s.files(),
+             (QStringList{QStringLiteral("SummerTrip-TrkMain-Str1.stl"), QStringLiteral("SummerTrip-TrkMain-Str2.stl"),
+                          QStringLiteral("SummerTrip-TrkMainMovie-Str1.stl")}));
     QVERIFY(report.allWritten());
     QCOMPARE(report.results.size(), 3);
     QCOMPARE(Setup::written(report).size(), 3);
@@ -206,12 +213,13 @@ void TestExport::collisions_data()
                             << int(SaveStatus::Skipped);
     QTest::newRow("export as") << int(CollisionChoice::ExportAs) << "other.stl" << QByteArray("old") << QStringList{}
                                << int(SaveStatus::Written);
-    QTest::newRow("export as, cancelled") << int(CollisionChoice::ExportAs) << "" << QByteArray("old")
-                                          << QStringList{"The File SummerTrip-TrkMain-Str1.stl has not been saved!"}
-                                          << int(SaveStatus::NotSaved);
-    QTest::newRow("export as, cannot be written") << int(CollisionChoice::ExportAs) << "no/such/folder/other.stl"
-                                                  << QByteArray("old") << QStringList{"Error while saving the File."}
-                                                  << int(SaveStatus::Failed);
+    QTest::newRow("export as, cancelled")
+        << int(CollisionChoice::ExportAs) << "" << QByteArray("old")
+        << QStringList{QStringLiteral("The File SummerTrip-TrkMain-Str1.stl has not been saved!")}
+        << int(SaveStatus::NotSaved);
+    QTest::newRow("export as, cannot be written")
+        << int(CollisionChoice::ExportAs) << "no/such/folder/other.stl" << QByteArray("old")
+        << QStringList{QStringLiteral("Error while saving the File.")} << int(SaveStatus::Failed);
 }
 
 void TestExport::collisions()
@@ -234,7 +242,7 @@ void TestExport::collisions()
     if (!exportAs.isEmpty())
         s.host.exportAsAnswer = s.dir.filePath(exportAs);
     const CommandReport report = s.exportAll();
-    QCOMPARE(s.host.collisions, QStringList{"It exists already a file with the name " + name});
+    QCOMPARE(s.host.collisions, QStringList{QStringLiteral("It exists already a file with the name ") + name});
     QCOMPARE(s.host.alerts, alerts);
     QCOMPARE(int(report.results[0].status), status);
     const QByteArray now = s.read(name);
@@ -267,7 +275,8 @@ void TestExport::failedWritesKeepTheOldFile()
 
     QCOMPARE(s.read(name), QByteArray("old"));
     QCOMPARE(s.files(), QStringList{name});
-    QCOMPARE(s.host.alerts, (QStringList{"Error while saving the File.", "Error while saving the File."}));
+    QCOMPARE(s.host.alerts, (QStringList{QStringLiteral("Error while saving the File."),
+                                         QStringLiteral("Error while saving the File.")}));
     QCOMPARE(report.results.size(), 2);
     QVERIFY(!report.allWritten());
     QCOMPARE(s.host.busy, false);
@@ -307,7 +316,8 @@ void TestExport::unwritableFolders()
     QCOMPARE(report.results.size(), 2);
     QCOMPARE(report.results[0].status, SaveStatus::Failed);
     QCOMPARE(report.results[1].status, SaveStatus::Failed);
-    QCOMPARE(s.host.alerts, (QStringList{"Error while saving the File.", "Error while saving the File."}));
+    QCOMPARE(s.host.alerts, (QStringList{QStringLiteral("Error while saving the File."),
+                                         QStringLiteral("Error while saving the File.")}));
     QCOMPARE(Setup::written(report), QStringList());
     QCOMPARE(QDir(s.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     QCOMPARE(s.read(QStringLiteral("a-file")), QByteArray());
@@ -322,19 +332,20 @@ void TestExport::hostileNames_data()
     QTest::addColumn<QStringList>("alerts");
     const QString fine = QStringLiteral("D-TrkFine-Str1.stl");
     const QStringList none;
-    QTest::newRow("slashes and dots") << "D" << "../../etc/passwd" << QStringList{"D-Trk.._.._etc_passwd-Str1.stl", fine}
-                                      << none;
-    QTest::newRow("a path as disc name") << "/tmp/x/" << "T" << QStringList{"_tmp_x_-TrkFine-Str1.stl", "_tmp_x_-TrkT-Str1.stl"}
-                                         << none;
-    QTest::newRow("NUL") << "D" << QString(QStringLiteral("a") + QChar(0) + QStringLiteral("/b")) << QStringList{"D-Trka__b-Str1.stl", fine}
-                         << none;
-    QTest::newRow("only blanks") << "D" << "   " << QStringList{"D-Trk-Str1.stl", fine} << none;
-    QTest::newRow("a dot") << "D" << "." << QStringList{"D-Trk.-Str1.stl", fine} << none;
+    QTest::newRow("slashes and dots") << "D" << "../../etc/passwd"
+                                      << QStringList{QStringLiteral("D-Trk.._.._etc_passwd-Str1.stl"), fine} << none;
+    QTest::newRow("a path as disc name")
+        << "/tmp/x/" << "T"
+        << QStringList{QStringLiteral("_tmp_x_-TrkFine-Str1.stl"), QStringLiteral("_tmp_x_-TrkT-Str1.stl")} << none;
+    QTest::newRow("NUL") << "D" << QString(QStringLiteral("a") + QChar(0) + QStringLiteral("/b"))
+                         << QStringList{QStringLiteral("D-Trka__b-Str1.stl"), fine} << none;
+    QTest::newRow("only blanks") << "D" << "   " << QStringList{QStringLiteral("D-Trk-Str1.stl"), fine} << none;
+    QTest::newRow("a dot") << "D" << "." << QStringList{QStringLiteral("D-Trk.-Str1.stl"), fine} << none;
     // Longer than a file name may be: that stream fails, the next is written.
     QTest::newRow("300 bytes") << "D" << QString(300, u'x') << QStringList{fine}
-                               << QStringList{"Error while saving the File."};
+                               << QStringList{QStringLiteral("Error while saving the File.")};
     QTest::newRow("300 bytes of UTF-8") << "D" << QString(150, QChar(0x00FC)) << QStringList{fine}
-                                        << QStringList{"Error while saving the File."};
+                                        << QStringList{QStringLiteral("Error while saving the File.")};
 }
 
 void TestExport::hostileNames()
@@ -357,7 +368,8 @@ void TestExport::hostileNames()
     written.sort();
     files.sort();
     QCOMPARE(written, files);
-    QCOMPARE(QDir(s.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"out"});
+    QCOMPARE(QDir(s.dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QStringLiteral("out")});
     for (const QString &path : Setup::written(report))
         QCOMPARE(QFileInfo(path).absolutePath(), out);
 }
@@ -371,7 +383,7 @@ void TestExport::noExportFolder()
     const BuiltScript built = buildStream(engine.model(), engine.index(), {QStringLiteral("Main"), QStringLiteral("1 (English)")}, {});
     const SaveResult result = exportScript(built, engine.model().myAbsExportPfad, host);
     QCOMPARE(result.status, SaveStatus::Failed);
-    QCOMPARE(host.alerts, QStringList{"Error while saving the File."});
+    QCOMPARE(host.alerts, QStringList{QStringLiteral("Error while saving the File.")});
 }
 
 void TestExport::exportThis()
@@ -380,7 +392,7 @@ void TestExport::exportThis()
     s.clip(QStringLiteral("Main"), QStringLiteral("1"), QStringLiteral("English"));
     const CommandReport one = s.exportAll(BatchMode::StreamNumber, QStringLiteral("1"));
     QVERIFY(one.allWritten());
-    QCOMPARE(s.files(), QStringList{"SummerTrip-TrkMain-Str1.stl"});
+    QCOMPARE(s.files(), QStringList{QStringLiteral("SummerTrip-TrkMain-Str1.stl")});
     // A stream without clips still exports its title block; it names no track or stream.
     BuildOptions options;
     options.account = s.engine.accountName();

@@ -89,10 +89,17 @@ void TestReader::everyValueOfAClip()
                 .ok());
     const ClipModel &m = l.engine.model();
     QCOMPARE(m.maxID, 1);
-    const QStringList expected{"Main", "3", "Deutsch", "00:00:01:00", "00:00:03:01", "Hello", "Hello",
-                               "Helvetica", "RIGHT", "TOP", "36", "-58", "360", "0", "11", "12", "13", "14", "1",
-                               "2", "3", "4", "5", "6", "1", "\"\"", "720", "576", "27000010", "55079995", "25",
-                               "Hello"};
+    const QStringList expected{QStringLiteral("Main"),        QStringLiteral("3"),           QStringLiteral("Deutsch"),
+                               QStringLiteral("00:00:01:00"), QStringLiteral("00:00:03:01"), QStringLiteral("Hello"),
+                               QStringLiteral("Hello"),       QStringLiteral("Helvetica"),   QStringLiteral("RIGHT"),
+                               QStringLiteral("TOP"),         QStringLiteral("36"),          QStringLiteral("-58"),
+                               QStringLiteral("360"),         QStringLiteral("0"),           QStringLiteral("11"),
+                               QStringLiteral("12"),          QStringLiteral("13"),          QStringLiteral("14"),
+                               QStringLiteral("1"),           QStringLiteral("2"),           QStringLiteral("3"),
+                               QStringLiteral("4"),           QStringLiteral("5"),           QStringLiteral("6"),
+                               QStringLiteral("1"),           QStringLiteral("\"\""),        QStringLiteral("720"),
+                               QStringLiteral("576"),         QStringLiteral("27000010"),    QStringLiteral("55079995"),
+                               QStringLiteral("25"),          QStringLiteral("Hello")};
     QCOMPARE(clipRows(m), QStringList{expected.join(u'\x1f')});
 }
 
@@ -108,15 +115,16 @@ void TestReader::discAndLists()
     QCOMPARE(m.myFrameRate, QStringLiteral("29,97i"));
     QCOMPARE(l.host.matches, 4);
     // The lists are cleared, then filled, and then the loading window closes.
-    QCOMPARE(l.host.log, (QStringList{"clips", "lists", "close"}));
-    QCOMPARE(l.host.lists.tracks, (QStringList{"Main Movie", "Extras"}));
-    QCOMPARE(l.host.lists.languages, (QStringList{"English", "German"}));
-    QCOMPARE(l.host.lists.streamNumbers, (QStringList{"1", "2"}));
+    QCOMPARE(l.host.log, (QStringList{QStringLiteral("clips"), QStringLiteral("lists"), QStringLiteral("close")}));
+    QCOMPARE(l.host.lists.tracks, (QStringList{QStringLiteral("Main Movie"), QStringLiteral("Extras")}));
+    QCOMPARE(l.host.lists.languages, (QStringList{QStringLiteral("English"), QStringLiteral("German")}));
+    QCOMPARE(l.host.lists.streamNumbers, (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
     QCOMPARE(l.engine.trackRows(), l.host.lists.tracks);
     QCOMPARE(l.host.noteText, QStringLiteral(u"Ladevorgang beendet,\rw\u00E4hlen Sie einen Track und eine Subtitlespur"));
 
     // The streams of a track, letter case ignored; none for a track the document lacks.
-    QCOMPARE(l.engine.streamRows(QStringLiteral("main movie")), (QStringList{"1 (English)", "2 (German)"}));
+    QCOMPARE(l.engine.streamRows(QStringLiteral("main movie")),
+             (QStringList{QStringLiteral("1 (English)"), QStringLiteral("2 (German)")}));
     QCOMPARE(l.engine.streamRows(QStringLiteral("No such track")), QStringList());
 }
 
@@ -367,7 +375,7 @@ void TestReader::failures()
     QCOMPARE(r.message, message);
     QCOMPARE(l.host.alerts, QStringList{message});
     // The progress window closes before the message shows, and the cursor is back.
-    QCOMPARE(l.host.log.mid(l.host.log.size() - 2), (QStringList{"close", "alert"}));
+    QCOMPARE(l.host.log.mid(l.host.log.size() - 2), (QStringList{QStringLiteral("close"), QStringLiteral("alert")}));
     QCOMPARE(l.host.busy, false);
 }
 
@@ -391,7 +399,7 @@ void TestReader::missingNodeKeepsTheArraysInStep()
     QCOMPARE(m.DVDTrack.size(), 2);
     QCOMPARE(m.DVDClipText.size(), 2);
     QCOMPARE(m.DVDImageX.size(), 2);
-    QCOMPARE(l.host.lists.tracks, QStringList{"Main Movie"}); // the walk's lists so far
+    QCOMPARE(l.host.lists.tracks, QStringList{QStringLiteral("Main Movie")}); // the walk's lists so far
 }
 
 void TestReader::fileOnDisk()

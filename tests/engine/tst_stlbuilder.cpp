@@ -239,26 +239,28 @@ void TestStlBuilder::clipLines_data()
     const QString warn1 = QStringLiteral("// !!! ACHTUNG !!! ");
     const QString warn2 = QStringLiteral(u"// Grafik-Clip und Text-Clip mit identischen Timecodes kann zu Problemen f\u00FChren");
     QTest::newRow("graphic, first, space") << 32 << "\"/Pics/a.tif\"" << "" << true
-                                           << QStringList{"00:00:01:00 , 00:00:03:00 , <<graphic>>/Pics/a.tif"};
+        << QStringList{QStringLiteral("00:00:01:00 , 00:00:03:00 , <<graphic>>/Pics/a.tif")};
     QTest::newRow("graphic, first, nothing") << 0 << "/Pics/a.tif" << "" << true
-                                             << QStringList{"00:00:01:00,00:00:03:00,<<graphic>>/Pics/a.tif"};
+        << QStringList{QStringLiteral("00:00:01:00,00:00:03:00,<<graphic>>/Pics/a.tif")};
     QTest::newRow("graphic, later, nothing") << 0 << "/Pics/a.tif" << "" << false
-                                             << QStringList{"00:00:01:00,00:00:03:00, <<graphic>>/Pics/a.tif"};
+        << QStringList{QStringLiteral("00:00:01:00,00:00:03:00, <<graphic>>/Pics/a.tif")};
     QTest::newRow("graphic, later, tab") << 9 << "a.tif" << "" << false
-                                         << QStringList{"00:00:01:00\t,\t00:00:03:00\t,\t<<graphic>>a.tif"};
+        << QStringList{QStringLiteral("00:00:01:00\t,\t00:00:03:00\t,\t<<graphic>>a.tif")};
     QTest::newRow("graphic and text") << 32 << "\"b.tif\"" << "Hi" << true
-                                      << QStringList{warn1, warn2, "00:00:01:00 , 00:00:03:00 , <<graphic>>b.tif",
-                                                     "00:00:01:00 , 00:00:03:00 , Hi"};
+                                      << QStringList{warn1, warn2,
+                                                     QStringLiteral("00:00:01:00 , 00:00:03:00 , <<graphic>>b.tif"),
+                                                     QStringLiteral("00:00:01:00 , 00:00:03:00 , Hi")};
     QTest::newRow("graphic and text, nothing") << 0 << "b.tif" << "Hi" << true
-                                               << QStringList{warn1, warn2, "00:00:01:00,00:00:03:00,<<graphic>>b.tif",
-                                                              "00:00:01:00,00:00:03:00, Hi"};
+                                               << QStringList{warn1, warn2,
+                                                              QStringLiteral("00:00:01:00,00:00:03:00,<<graphic>>b.tif"),
+                                                              QStringLiteral("00:00:01:00,00:00:03:00, Hi")};
     QTest::newRow("text, one-character bitmap") << 32 << "x" << "Hi" << true << QStringList{};
     // Bitmap values are measured in characters; a character beyond 16 bits counts once.
     QTest::newRow("text, one character beyond 16 bits as bitmap") << 32 << QStringLiteral(u"\U0001F600") << "Hi" << true
                                                                   << QStringList{};
     QTest::newRow("text, two characters beyond 16 bits as bitmap")
         << 32 << QStringLiteral(u"\U0001F600\U0001F601") << "Hi" << true
-        << QStringList{"00:00:01:00 , 00:00:03:00 , Hi"};
+        << QStringList{QStringLiteral("00:00:01:00 , 00:00:03:00 , Hi")};
     QTest::newRow("graphic of three characters, one beyond 16 bits")
         << 32 << QStringLiteral(u"a\U0001F600b") << "" << true
         << QStringList{QStringLiteral(u"00:00:01:00 , 00:00:03:00 , <<graphic>>a\U0001F600b")};
@@ -306,20 +308,22 @@ void TestStlBuilder::offsetDirectives_data()
     QTest::addColumn<QStringList>("second");
     QTest::addColumn<QString>("bitmap2");
     QTest::addColumn<QStringList>("expected"); // lines of the second clip
-    QTest::newRow("nothing moves") << QStringList{"0", "0", "0", "0"} << QStringList{"0", "0", "0", "0"} << "\"\""
-                                   << QStringList{"00:00:01:00 , 00:00:03:00 , B"};
+    const auto offsets = [](const char *four) { return QString::fromLatin1(four).split(u' '); };
+    QTest::newRow("nothing moves") << offsets("0 0 0 0") << offsets("0 0 0 0") << "\"\""
+                                   << QStringList{QStringLiteral("00:00:01:00 , 00:00:03:00 , B")};
     QTest::newRow("image X moves before a text line")
-        << QStringList{"0", "0", "5", "0"} << QStringList{"8", "0", "5", "0"} << "\"\""
-        << QStringList{"$XOffset = 5", "00:00:01:00 , 00:00:03:00 , B"};
+        << offsets("0 0 5 0") << offsets("8 0 5 0") << "\"\""
+        << QStringList{QStringLiteral("$XOffset = 5"), QStringLiteral("00:00:01:00 , 00:00:03:00 , B")};
     QTest::newRow("text Y moves")
-        << QStringList{"0", "0", "0", "0"} << QStringList{"0", "0", "0", "-12"} << "\"\""
-        << QStringList{"$YOffset = -12", "00:00:01:00 , 00:00:03:00 , B"};
+        << offsets("0 0 0 0") << offsets("0 0 0 -12") << "\"\""
+        << QStringList{QStringLiteral("$YOffset = -12"), QStringLiteral("00:00:01:00 , 00:00:03:00 , B")};
     QTest::newRow("graphic and text each get offsets")
-        << QStringList{"0", "0", "0", "0"} << QStringList{"3", "4", "5", "6"} << "g.tif"
-        << QStringList{"// !!! ACHTUNG !!! ",
+        << offsets("0 0 0 0") << offsets("3 4 5 6") << "g.tif"
+        << QStringList{QStringLiteral("// !!! ACHTUNG !!! "),
                        QStringLiteral(u"// Grafik-Clip und Text-Clip mit identischen Timecodes kann zu Problemen f\u00FChren"),
-                       "$XOffset = 3", "$YOffset = 4", "00:00:01:00 , 00:00:03:00 , <<graphic>>g.tif",
-                       "$XOffset = 5", "$YOffset = 6", "00:00:01:00 , 00:00:03:00 , B"};
+                       QStringLiteral("$XOffset = 3"), QStringLiteral("$YOffset = 4"),
+                       QStringLiteral("00:00:01:00 , 00:00:03:00 , <<graphic>>g.tif"), QStringLiteral("$XOffset = 5"),
+                       QStringLiteral("$YOffset = 6"), QStringLiteral("00:00:01:00 , 00:00:03:00 , B")};
 }
 
 void TestStlBuilder::offsetDirectives()

@@ -187,20 +187,20 @@ void TestTextFormats::textRules_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("lines");
 
-    QTest::newRow("one line") << "Hello" << QStringList{"Hello"};
-    QTest::newRow("line feed") << "One\nTwo" << QStringList{"One", "Two"};
-    QTest::newRow("carriage return") << "One\rTwo" << QStringList{"One", "Two"};
-    QTest::newRow("CR LF is one break") << "One\r\nTwo" << QStringList{"One", "Two"};
-    QTest::newRow("LF CR is two breaks, the empty line goes") << "One\n\rTwo" << QStringList{"One", "Two"};
-    QTest::newRow("empty lines inside go") << "One\n\n\r\n\nTwo" << QStringList{"One", "Two"};
-    QTest::newRow("breaks before and after go") << "\r\nOne\n" << QStringList{"One"};
-    QTest::newRow("blanks at both ends stay") << "  One  \n Two" << QStringList{"  One  ", " Two"};
-    QTest::newRow("a line of blanks goes") << "One\n   \nTwo" << QStringList{"One", "Two"};
-    QTest::newRow("a tab becomes a blank") << "One\tTwo\t" << QStringList{"One Two "};
-    QTest::newRow("a line of tabs goes") << "One\n\t\t\nTwo" << QStringList{"One", "Two"};
-    QTest::newRow("controls dropped") << QStringLiteral("A\u0001B\u001FC\u007FD\u0000E") << QStringList{"ABCDE"};
-    QTest::newRow("C1 controls dropped") << QStringLiteral("A\u0085B\u009FC") << QStringList{"ABC"};
-    QTest::newRow("a line of controls goes") << QStringLiteral("One\n\u0007\nTwo") << QStringList{"One", "Two"};
+    QTest::newRow("one line") << "Hello" << QStringList{QStringLiteral("Hello")};
+    QTest::newRow("line feed") << "One\nTwo" << QStringList{QStringLiteral("One"), QStringLiteral("Two")};
+    QTest::newRow("carriage return") << "One\rTwo" << QStringList{QStringLiteral("One"), QStringLiteral("Two")};
+    QTest::newRow("CR LF is one break") << "One\r\nTwo" << QStringList{QStringLiteral("One"), QStringLiteral("Two")};
+    QTest::newRow("LF CR is two breaks, the empty line goes") << "One\n\rTwo" << QStringList{QStringLiteral("One"), QStringLiteral("Two")};
+    QTest::newRow("empty lines inside go") << "One\n\n\r\n\nTwo" << QStringList{QStringLiteral("One"), QStringLiteral("Two")};
+    QTest::newRow("breaks before and after go") << "\r\nOne\n" << QStringList{QStringLiteral("One")};
+    QTest::newRow("blanks at both ends stay") << "  One  \n Two" << QStringList{QStringLiteral("  One  "), QStringLiteral(" Two")};
+    QTest::newRow("a line of blanks goes") << "One\n   \nTwo" << QStringList{QStringLiteral("One"), QStringLiteral("Two")};
+    QTest::newRow("a tab becomes a blank") << "One\tTwo\t" << QStringList{QStringLiteral("One Two ")};
+    QTest::newRow("a line of tabs goes") << "One\n\t\t\nTwo" << QStringList{QStringLiteral("One"), QStringLiteral("Two")};
+    QTest::newRow("controls dropped") << QStringLiteral("A\u0001B\u001FC\u007FD\u0000E") << QStringList{QStringLiteral("ABCDE")};
+    QTest::newRow("C1 controls dropped") << QStringLiteral("A\u0085B\u009FC") << QStringList{QStringLiteral("ABC")};
+    QTest::newRow("a line of controls goes") << QStringLiteral("One\n\u0007\nTwo") << QStringList{QStringLiteral("One"), QStringLiteral("Two")};
     QTest::newRow("no-break space is text") << QStringLiteral("\u00A0") << QStringList{QStringLiteral("\u00A0")};
     QTest::newRow("ideographic space is text") << QStringLiteral("\u3000") << QStringList{QStringLiteral("\u3000")};
     QTest::newRow("letters of every script") << QStringLiteral("Gr\u00FC\u00DFe \u65E5\u672C \U0001F600")
@@ -384,13 +384,15 @@ void TestTextFormats::assWhole_data()
     QTest::addColumn<QString>("ass");
 
     QTest::newRow("empty stream") << QList<Clip>{}
-                                  << "[Script Info]\nScriptType: v4.00+\nPlayResX: 720\nPlayResY: 576\n\n"
-                                     "[V4+ Styles]\n" + kStyleFormat + "\n[Events]\n" + kEventFormat;
+                                  << QStringLiteral("[Script Info]\nScriptType: v4.00+\nPlayResX: 720\nPlayResY: 576\n\n"
+                                                    "[V4+ Styles]\n")
+                                         + kStyleFormat + QStringLiteral("\n[Events]\n") + kEventFormat;
     QTest::newRow("one clip") << QList<Clip>{Clip{}}
-                              << "[Script Info]\nScriptType: v4.00+\nPlayResX: 720\nPlayResY: 576\n\n"
-                                 "[V4+ Styles]\n" + kStyleFormat + style(QStringLiteral("Arial"), QStringLiteral("Arial"))
-                                     + "\n\n[Events]\n" + kEventFormat
-                                     + "Dialogue: 0,0:00:01.00,0:00:03.00,Arial,,0,0,0,,Hello\n";
+                              << QStringLiteral("[Script Info]\nScriptType: v4.00+\nPlayResX: 720\nPlayResY: 576\n\n"
+                                                "[V4+ Styles]\n")
+                                     + kStyleFormat + style(QStringLiteral("Arial"), QStringLiteral("Arial"))
+                                     + QStringLiteral("\n\n[Events]\n") + kEventFormat
+                                     + QStringLiteral("Dialogue: 0,0:00:01.00,0:00:03.00,Arial,,0,0,0,,Hello\n");
 }
 
 void TestTextFormats::assWhole()
@@ -408,45 +410,45 @@ void TestTextFormats::assDialogues_data()
     const QString d = QStringLiteral("Dialogue: 0,0:00:01.00,0:00:03.00,Arial,,0,0,0,,");
     QTest::newRow("centiseconds round half up")
         << QList<Clip>{at(135000, 270000 - 1), at(134999, 270000)}
-        << QStringList{"Dialogue: 0,0:00:00.01,0:00:00.01,Arial,,0,0,0,,Hello",
-                       "Dialogue: 0,0:00:00.00,0:00:00.01,Arial,,0,0,0,,Hello"};
+        << QStringList{QStringLiteral("Dialogue: 0,0:00:00.01,0:00:00.01,Arial,,0,0,0,,Hello"),
+                       QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.01,Arial,,0,0,0,,Hello")};
     QTest::newRow("hours in one digit and more")
         << QList<Clip>{at(qint64(3600) * 27000000, 27000000), at(qint64(12) * 3600 * 27000000, 27000000)}
-        << QStringList{"Dialogue: 0,1:00:00.00,1:00:01.00,Arial,,0,0,0,,Hello",
-                       "Dialogue: 0,12:00:00.00,12:00:01.00,Arial,,0,0,0,,Hello"};
+        << QStringList{QStringLiteral("Dialogue: 0,1:00:00.00,1:00:01.00,Arial,,0,0,0,,Hello"),
+                       QStringLiteral("Dialogue: 0,12:00:00.00,12:00:01.00,Arial,,0,0,0,,Hello")};
     QTest::newRow("29.97 times") << QList<Clip>{at(1800 * 900900, 45 * 900900)}
-                                 << QStringList{"Dialogue: 0,0:01:00.06,0:01:01.56,Arial,,0,0,0,,Hello"};
+                                 << QStringList{QStringLiteral("Dialogue: 0,0:01:00.06,0:01:01.56,Arial,,0,0,0,,Hello")};
     QTest::newRow("lines joined by \\N") << QList<Clip>{withText(QStringLiteral("One\r\n\r\n Two\tthree"))}
-                                         << QStringList{d + "One\\N Two three"};
+                                         << QStringList{d + QStringLiteral("One\\N Two three")};
     QTest::newRow("top centre") << QList<Clip>{placed(QStringLiteral("CENTER"), QStringLiteral("TOP"))}
-                                << QStringList{d + "{\\an8}Hello"};
+                                << QStringList{d + QStringLiteral("{\\an8}Hello")};
     QTest::newRow("centre left") << QList<Clip>{placed(QStringLiteral("LEFT"), QStringLiteral("CENTER"))}
-                                 << QStringList{d + "{\\an4}Hello"};
+                                 << QStringList{d + QStringLiteral("{\\an4}Hello")};
     QTest::newRow("bottom right") << QList<Clip>{placed(QStringLiteral("RIGHT"), QStringLiteral("BOTTOM"))}
-                                  << QStringList{d + "{\\an3}Hello"};
+                                  << QStringList{d + QStringLiteral("{\\an3}Hello")};
     QTest::newRow("top left") << QList<Clip>{placed(QStringLiteral("LEFT"), QStringLiteral("TOP"))}
-                              << QStringList{d + "{\\an7}Hello"};
+                              << QStringList{d + QStringLiteral("{\\an7}Hello")};
     QTest::newRow("fades at 25") << QList<Clip>{faded(QStringLiteral("5"), QStringLiteral("10"), 25)}
-                                 << QStringList{d + "{\\fad(200,400)}Hello"};
+                                 << QStringList{d + QStringLiteral("{\\fad(200,400)}Hello")};
     QTest::newRow("fade in only") << QList<Clip>{faded(QStringLiteral("3"), QStringLiteral("0"), 25)}
-                                  << QStringList{d + "{\\fad(120,0)}Hello"};
+                                  << QStringList{d + QStringLiteral("{\\fad(120,0)}Hello")};
     QTest::newRow("fade out only, at 50") << QList<Clip>{faded(QStringLiteral("0"), QStringLiteral("3"), 50)}
-                                          << QStringList{d + "{\\fad(0,60)}Hello"};
+                                          << QStringList{d + QStringLiteral("{\\fad(0,60)}Hello")};
     QTest::newRow("fades at 29.97 round half up")
-        << QList<Clip>{faded(QStringLiteral("3"), QStringLiteral("15"), 30)} << QStringList{d + "{\\fad(100,501)}Hello"};
+        << QList<Clip>{faded(QStringLiteral("3"), QStringLiteral("15"), 30)} << QStringList{d + QStringLiteral("{\\fad(100,501)}Hello")};
     QTest::newRow("fades at 59.94") << QList<Clip>{faded(QStringLiteral("1"), QStringLiteral("2"), 60)}
-                                    << QStringList{d + "{\\fad(17,33)}Hello"};
+                                    << QStringList{d + QStringLiteral("{\\fad(17,33)}Hello")};
     QTest::newRow("no fades, no tag") << QList<Clip>{faded(QStringLiteral("0"), QStringLiteral("0"), 25)}
-                                      << QStringList{d + "Hello"};
+                                      << QStringList{d + QStringLiteral("Hello")};
     QTest::newRow("a fade that is no number, or negative, is none")
-        << QList<Clip>{faded(QStringLiteral("x"), QStringLiteral("-4"), 25)} << QStringList{d + "Hello"};
+        << QList<Clip>{faded(QStringLiteral("x"), QStringLiteral("-4"), 25)} << QStringList{d + QStringLiteral("Hello")};
     QTest::newRow("position before fade") << QList<Clip>{[] {
         Clip c = faded(QStringLiteral("1"), QStringLiteral("1"), 25);
         c.vert = QStringLiteral("TOP");
         return c;
-    }()} << QStringList{d + "{\\an8}{\\fad(40,40)}Hello"};
+    }()} << QStringList{d + QStringLiteral("{\\an8}{\\fad(40,40)}Hello")};
     QTest::newRow("graphic clips left out, text of both kept")
-        << QList<Clip>{graphic(), graphic(QStringLiteral("Both"))} << QStringList{d + "Both"};
+        << QList<Clip>{graphic(), graphic(QStringLiteral("Both"))} << QStringList{d + QStringLiteral("Both")};
 }
 
 void TestTextFormats::assDialogues()
@@ -465,13 +467,13 @@ void TestTextFormats::assStyles_data()
 
     QTest::newRow("one font") << QList<Clip>{Clip{}, Clip{}}
                               << QStringList{style(QStringLiteral("Arial"), QStringLiteral("Arial"))}
-                              << QStringList{"Arial", "Arial"} << "720x576";
+                              << QStringList{QStringLiteral("Arial"), QStringLiteral("Arial")} << "720x576";
     QTest::newRow("fonts in the order they come")
         << QList<Clip>{withFont(QStringLiteral("Helvetica")), withFont(QStringLiteral("Arial")),
                        withFont(QStringLiteral("Helvetica"))}
         << QStringList{style(QStringLiteral("Helvetica"), QStringLiteral("Helvetica")),
                        style(QStringLiteral("Arial"), QStringLiteral("Arial"))}
-        << QStringList{"Helvetica", "Arial", "Helvetica"} << "720x576";
+        << QStringList{QStringLiteral("Helvetica"), QStringLiteral("Arial"), QStringLiteral("Helvetica")} << "720x576";
     QTest::newRow("font of a graphic clip makes no style")
         << QList<Clip>{[] {
                Clip c = graphic();
@@ -479,24 +481,24 @@ void TestTextFormats::assStyles_data()
                return c;
            }(),
                        Clip{}}
-        << QStringList{style(QStringLiteral("Arial"), QStringLiteral("Arial"))} << QStringList{"Arial"} << "720x576";
+        << QStringList{style(QStringLiteral("Arial"), QStringLiteral("Arial"))} << QStringList{QStringLiteral("Arial")} << "720x576";
     QTest::newRow("comma and controls in a font name")
         << QList<Clip>{withFont(QStringLiteral("Font, Bold\r\n"))}
         << QStringList{style(QStringLiteral("Font; Bold"), QStringLiteral("Font; Bold"))}
-        << QStringList{"Font; Bold"} << "720x576";
+        << QStringList{QStringLiteral("Font; Bold")} << "720x576";
     QTest::newRow("no font name") << QList<Clip>{withFont(QString()), withFont(QStringLiteral("Default"))}
                                   << QStringList{style(QStringLiteral("Default"), QString()),
                                                  style(QStringLiteral("Default 2"), QStringLiteral("Default"))}
-                                  << QStringList{"Default", "Default 2"} << "720x576";
+                                  << QStringList{QStringLiteral("Default"), QStringLiteral("Default 2")} << "720x576";
     QTest::newRow("HD frame") << QList<Clip>{sized(1920, 1080)}
                               << QStringList{style(QStringLiteral("Arial"), QStringLiteral("Arial"))}
-                              << QStringList{"Arial"} << "1920x1080";
+                              << QStringList{QStringLiteral("Arial")} << "1920x1080";
     QTest::newRow("NTSC frame") << QList<Clip>{sized(720, 480)}
                                 << QStringList{style(QStringLiteral("Arial"), QStringLiteral("Arial"))}
-                                << QStringList{"Arial"} << "720x480";
+                                << QStringList{QStringLiteral("Arial")} << "720x480";
     QTest::newRow("unknown frame size") << QList<Clip>{sized(0, 0)}
                                         << QStringList{style(QStringLiteral("Arial"), QStringLiteral("Arial"))}
-                                        << QStringList{"Arial"} << "720x576";
+                                        << QStringList{QStringLiteral("Arial")} << "720x576";
     QTest::newRow("frame of a stream of graphic clips") << QList<Clip>{[] {
         Clip c = graphic();
         c.width = 1280;
