@@ -173,10 +173,11 @@ void MenuBar::refresh()
 {
     for (const MenuTitle &m : kMenus)
         menus_.value(m.id)->setTitle(m.text());
+    refreshing_ = true;
+    wanted_.clear();
     for (const MenuCommand &c : kCommands) {
-        QAction *action = items_.value(c.id);
-        action->setText(c.text());
-        action->setEnabled(c.hasCommand);
+        items_.value(c.id)->setText(c.text());
+        wanted_.insert(c.id, c.hasCommand);
     }
     enableEditItems();
     if (auto *client = dynamic_cast<MenuClient *>(frontWindow()))
@@ -185,7 +186,18 @@ void MenuBar::refresh()
     if (app_.commandRunning())
         for (const MenuCommand &c : kCommands)
             if (startsCommand(c.id))
-                items_.value(c.id)->setEnabled(false);
+                wanted_.insert(c.id, false);
+    refreshing_ = false;
+    for (auto it = wanted_.cbegin(); it != wanted_.cend(); ++it)
+        items_.value(it.key())->setEnabled(it.value());
+}
+
+void MenuBar::setItemEnabled(Command command, bool enabled)
+{
+    if (refreshing_)
+        wanted_.insert(command, enabled);
+    else if (QAction *item = items_.value(command))
+        item->setEnabled(enabled);
 }
 
 void MenuBar::enableEditItems()
@@ -206,12 +218,12 @@ void MenuBar::enableEditItems()
         text = !plain->document()->isEmpty();
     }
     const bool canPaste = writable && QApplication::clipboard() && !QApplication::clipboard()->text().isEmpty();
-    items_.value(Command::EditUndo)->setEnabled(undo && writable);
-    items_.value(Command::EditCut)->setEnabled(selection && writable);
-    items_.value(Command::EditCopy)->setEnabled(selection);
-    items_.value(Command::EditPaste)->setEnabled(canPaste);
-    items_.value(Command::EditClear)->setEnabled(selection && writable);
-    items_.value(Command::EditSelectAll)->setEnabled(text);
+    setItemEnabled(Command::EditUndo, undo && writable);
+    setItemEnabled(Command::EditCut, selection && writable);
+    setItemEnabled(Command::EditCopy, selection);
+    setItemEnabled(Command::EditPaste, canPaste);
+    setItemEnabled(Command::EditClear, selection && writable);
+    setItemEnabled(Command::EditSelectAll, text);
 }
 
 QAction *MenuBar::createWindowMenuItem(int entry)

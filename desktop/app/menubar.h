@@ -76,6 +76,10 @@ public:
     QWidget *frontWindow() const;
     // Applies the texts, the automatic enabling and the front window's own enabling.
     void refresh();
+    // Enables or disables the item of `command`. Inside refresh() the states are gathered first
+    // and each item changes once at most: every change of an item with a shortcut searches all
+    // shortcuts of the program, and with many windows open there are thousands.
+    void setItemEnabled(Command command, bool enabled);
     // The item of the Window menu that shows `entry` of the application's window list.
     QAction *windowMenuItem(int entry) const;
 
@@ -92,6 +96,8 @@ private:
     QPointer<QWidget> owner_;
     QHash<MenuId, QMenu *> menus_;
     QHash<Command, QAction *> items_;
+    QHash<Command, bool> wanted_; // the states refresh() gathers
+    bool refreshing_ = false;
 };
 
 } // namespace quendrix::desktop

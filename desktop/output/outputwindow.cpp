@@ -163,9 +163,9 @@ void WindowSTL::enableMenuItems(MenuBar &bar)
 {
     QAction *saveAs = bar.item(Command::FileSaveAs);
     saveAs->setText(QStringLiteral("Export ") + literalMenuText(title()));
-    saveAs->setEnabled(true);
+    bar.setItemEnabled(Command::FileSaveAs, true);
     for (Command c : {Command::FileNew, Command::FileClose, Command::HelpManual})
-        bar.item(c)->setEnabled(false);
+        bar.setItemEnabled(c, false);
 }
 
 void WindowSTL::closeEvent(QCloseEvent *event)

@@ -534,7 +534,7 @@ void Window1::exportThis()
 void Window1::enableMenuItems(MenuBar &bar)
 {
     for (Command c : {Command::FileSaveAs, Command::FileNew, Command::FileClose, Command::HelpManual})
-        bar.item(c)->setEnabled(false);
+        bar.setItemEnabled(c, false);
 }
 
 void Window1::changeEvent(QEvent *event)
