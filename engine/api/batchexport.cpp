@@ -40,14 +40,16 @@ void BatchExport::add(const BuiltScript &script)
     report_.add(script, {SaveStatus::Written, target.path, {}});
     waiting_.append(true);
     questions_.setBusy(true);
-    queue_.add(scriptFile(target.path, *script.format, script.text));
+    const qint64 ticket = queue_.add(scriptFile(target.path, *script.format, script.text));
+    if (slots_.isEmpty())
+        firstTicket_ = ticket;
     slots_.append(report_.results.size() - 1);
 }
 
 void BatchExport::deliver(const QList<WriteQueue::Written> &written)
 {
     for (const WriteQueue::Written &w : written) {
-        const qsizetype slot = slots_.at(w.ticket);
+        const qsizetype slot = slots_.at(w.ticket - firstTicket_);
         if (!w.result.ok)
             report_.results[slot] = {SaveStatus::Failed, w.path, SprachModul::msgErrorSichern()};
         waiting_[slot] = false;

@@ -26,7 +26,8 @@ public:
 
     // Decides where `script` goes and queues its file.
     void add(const BuiltScript &script);
-    // Waits until every file is written and returns the report of every script added, in order.
+    // Waits until every file is written and returns the report of every script added since the
+    // last finish(), in order.
     CommandReport finish();
 
 private:
@@ -39,7 +40,8 @@ private:
     WriteQueue queue_;
     CommandReport report_;
     QList<bool> waiting_;     // per result: its file is still being written
-    QList<qsizetype> slots_;  // per queued file (by ticket): its result
+    QList<qsizetype> slots_;  // per queued file since the last finish(), by ticket: its result
+    qint64 firstTicket_ = 0;  // the ticket of the first of them
     qsizetype reported_ = 0;  // results handed on so far
 };
 

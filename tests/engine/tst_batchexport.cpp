@@ -142,6 +142,7 @@ private slots:
     void failedFilesInTheirPlace_data();
     void failedFilesInTheirPlace();
     void aNameStillBeingWrittenExists();
+    void oneBatchAfterAnother();
 };
 
 void TestBatchExport::sameAsOneAtATime_data()
@@ -266,6 +267,26 @@ void TestBatchExport::aNameStillBeingWrittenExists()
     QCOMPARE(results[0].status, SaveStatus::Written);
     QCOMPARE(results[1].status, SaveStatus::Written);
     QCOMPARE(fileBytes(dir.filePath(QStringLiteral("Disc-TrkMainMovie-Str1.stl"))), QByteArray("\xEF\xBB\xBF" "second"));
+}
+
+void TestBatchExport::oneBatchAfterAnother()
+{
+    // Each finish() reports the scripts added since the one before.
+    ScriptedQuestions questions;
+    QTemporaryDir dir;
+    BatchExport exports(dir.path(), questions);
+    exports.add(script(QStringLiteral("A"), QStringLiteral("1"), "a"));
+    exports.add(script(QStringLiteral("B"), QStringLiteral("1"), "b"));
+    const QList<SaveResult> first = exports.finish().results;
+    exports.add(script(QStringLiteral("C"), QStringLiteral("1"), "c"));
+    const QList<SaveResult> second = exports.finish().results;
+    QCOMPARE(first.size(), qsizetype(2));
+    QCOMPARE(first[1].path, dir.filePath(QStringLiteral("Disc-TrkB-Str1.stl")));
+    QCOMPARE(second.size(), qsizetype(1));
+    QCOMPARE(second[0].status, SaveStatus::Written);
+    QCOMPARE(second[0].path, dir.filePath(QStringLiteral("Disc-TrkC-Str1.stl")));
+    QCOMPARE(fileBytes(second[0].path), QByteArray("\xEF\xBB\xBF" "c"));
+    QCOMPARE(questions.log, QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestBatchExport)
