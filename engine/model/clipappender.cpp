@@ -28,19 +28,6 @@ qint64 tickDifference(qint64 end, qint64 start)
     return difference;
 }
 
-const DecodedBlobs &ClipAppender::AttributeCache::decode(const char *base64)
-{
-    for (Entry &e : entries_)
-        if (e.valid && e.base64 == base64)
-            return e.decoded;
-    Entry &e = entries_[next_];
-    next_ = 1 - next_;
-    e.base64 = base64;
-    e.valid = true;
-    decodeAttributeBlob(base64, e.decoded);
-    return e.decoded;
-}
-
 ClipAppender::ClipAppender(ClipModel &model, QStringList &trackRows) : m_(model), trackRows_(trackRows) {}
 
 bool ClipAppender::append(const RawClip &c)

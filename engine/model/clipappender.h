@@ -2,25 +2,17 @@
 
 #include "model/blob.h"
 #include "model/clipmodel.h"
+#include "model/decodecache.h"
+#include "model/valuepositions.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <array>
-#include <cstring>
-#include <string>
 
 namespace quendrix {
 
 struct Resolution;
-
-// The per-clip values a reader takes from a description besides the text value, the track and
-// the stream.
-enum ClipValue {
-    AttributeBlob, Duration, Start, Bitmap, FadeIn, FadeOut, Forced, ImageX, ImageY, TextX, TextY,
-    Colour4, Background, Colour2, Outline1, Colour3, Outline2, Colour1, TextContrast, Vertical,
-    kClipValues
-};
 
 // One clip as a reader found it: UTF-8 text of each value, null where the description lacks the
 // node. The pointers need to stay valid only for the call that appends the clip.
@@ -31,35 +23,6 @@ struct RawClip {
     const char *stream = nullptr;     // the stream identifier
     const char *language = nullptr;   // the stream's language, quotes included
     std::array<const char *, kClipValues> values{};
-};
-
-// The model's string of one field, made again only when the value (or `context`, such as the
-// frame size it is scaled by) differs from the previous clip's. Most values repeat from clip to
-// clip, and then share one string.
-class RepeatedText {
-public:
-    template <typename Make>
-    const QString &operator()(const char *utf8, int context, Make make)
-    {
-        const std::size_t size = std::strlen(utf8);
-        if (!valid_ || context != context_ || bytes_.size() != size || bytes_.compare(0, size, utf8, size) != 0) {
-            bytes_.assign(utf8, size);
-            context_ = context;
-            valid_ = true;
-            value_ = make(QString::fromUtf8(utf8, qsizetype(size)));
-        }
-        return value_;
-    }
-    const QString &operator()(const char *utf8)
-    {
-        return (*this)(utf8, 0, [](QString s) { return s; });
-    }
-
-private:
-    std::string bytes_;
-    bool valid_ = false;
-    int context_ = 0;
-    QString value_;
 };
 
 // Turns the raw values of clips, in document order, into entries of the model's per-clip arrays:
@@ -75,23 +38,6 @@ public:
     bool append(const RawClip &clip);
 
 private:
-    // The decodings of the last two attribute values seen. Within a stream the attribute value
-    // mostly repeats, in one or, where clips were archived on both kinds of machine, two byte
-    // orders.
-    class AttributeCache {
-    public:
-        const DecodedBlobs &decode(const char *base64);
-
-    private:
-        struct Entry {
-            std::string base64;
-            bool valid = false;
-            DecodedBlobs decoded;
-        };
-        std::array<Entry, 2> entries_;
-        int next_ = 0;
-    };
-
     ClipModel &m_;
     QStringList &trackRows_;
     QString previousTrack_;

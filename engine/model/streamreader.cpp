@@ -4,6 +4,7 @@
 #include "model/streamreader.h"
 
 #include "model/clipappender.h"
+#include "model/valuepositions.h"
 
 #include <array>
 #include <cstdint>
@@ -20,19 +21,16 @@ namespace quendrix {
 
 namespace {
 
-// The values kept on the way, each at a fixed path of child positions from one ancestor of a
-// clip's text value (or, for the disc name, from the document element).
-enum Slot : int {
-    sAttr,
-    sBitmap, sFadeIn, sFadeOut, sForced, sImageX, sImageY, sTextX, sTextY, sVertical,
-    sColour4, sBackground, sColour2, sOutline1, sColour3, sOutline2, sColour1, sTextContrast,
-    sDuration, sStart,
-    sStream, sLanguage,
-    sTrack, sResolution,
-    sKind, sDisc,
-    kSlots
-};
-static_assert(kSlots <= 32, "slot sets are kept in 32-bit masks");
+// The values kept on the way: the slots of valuepositions.def, each at a fixed path of child
+// positions from one ancestor of a clip's text value (or, for the disc name, from the document
+// element).
+constexpr int sStream = slotOf(SharedValue::Stream);
+constexpr int sLanguage = slotOf(SharedValue::Language);
+constexpr int sTrack = slotOf(SharedValue::Track);
+constexpr int sResolution = slotOf(SharedValue::Resolution);
+constexpr int sKind = slotOf(SharedValue::Kind);
+constexpr int sDisc = slotOf(SharedValue::Disc);
+constexpr int kSlots = kValueSlots;
 
 // Ancestor k of a clip's text value (A1 its parent, up to A15) is role k; role 0 is the document
 // element. An element's roles are the ancestors it could be, as far as the names above it and
@@ -41,8 +39,8 @@ constexpr std::uint32_t bit(int k)
 {
     return std::uint32_t(1) << k;
 }
-constexpr int kDocumentRole = 0;
-constexpr int kTopRole = 15;
+constexpr int kDocumentRole = kDocumentAncestor;
+constexpr int kTopRole = kTopAncestor;
 constexpr std::uint32_t kDictRoles = bit(1) | bit(2) | bit(3) | bit(4) | bit(5) | bit(7) | bit(8) | bit(9)
                                      | bit(11) | bit(12) | bit(13) | bit(15);
 constexpr std::uint32_t kArrayRoles = bit(6) | bit(10) | bit(14);
@@ -50,92 +48,12 @@ constexpr std::uint32_t kArrayRoles = bit(6) | bit(10) | bit(14);
 constexpr std::uint32_t kValueRoles = bit(1) | bit(2) | bit(3) | bit(5) | bit(9) | bit(13);
 constexpr std::array<int, 6> kClipRoles = {1, 2, 3, 5, 9, 13};
 
-struct ValuePath {
-    int role;
-    Slot slot;
-    std::array<int, 6> positions; // child positions as counted with whitespace nodes; 0 ends
-};
-
-// Positions as the one-element-per-line layout counts them: element k is child 2k + 1.
-constexpr ValuePath kPaths[] = {
-    {1, sAttr, {3}},
-    {2, sBitmap, {7}},
-    {2, sFadeIn, {15}},
-    {2, sFadeOut, {19}},
-    {2, sForced, {23}},
-    {2, sImageX, {51, 3}},
-    {2, sImageY, {51, 7}},
-    {2, sTextX, {55, 3}},
-    {2, sTextY, {55, 7}},
-    {2, sVertical, {59}},
-    {3, sColour4, {15, 3, 11, 3}},
-    {3, sBackground, {15, 3, 11, 7}},
-    {3, sColour2, {15, 3, 11, 15}},
-    {3, sOutline1, {15, 3, 11, 19}},
-    {3, sColour3, {15, 3, 11, 23}},
-    {3, sOutline2, {15, 3, 11, 27}},
-    {3, sColour1, {15, 3, 11, 39}},
-    {3, sTextContrast, {15, 3, 11, 43}},
-    {5, sDuration, {11, 19}},
-    {5, sStart, {11, 27}},
-    {9, sStream, {7}},
-    {9, sLanguage, {11, 27}},
-    {13, sTrack, {11}},
-    {13, sResolution, {15, 195}},
-    {kDocumentRole, sKind, {1, 11, 1, 3}},
-    {kDocumentRole, sDisc, {1, 11, 1, 11}},
-};
-
-// The paths of every role as a tree of element indexes; a leaf names its slot.
-struct Paths {
-    static constexpr int kIndexes = 128; // above the highest element index of any path
-    struct Node {
-        std::vector<std::pair<int, int>> children; // element index, node
-        std::array<qint16, kIndexes> next;          // node of each element index, -1 for none
-        int slot = -1;
-        Node() { next.fill(-1); }
-    };
-    std::vector<Node> nodes;
-    std::array<int, kTopRole + 1> root{};
-    std::array<int, kTopRole + 1> lastTop{};     // the highest element index a role's paths start with
-    std::array<std::uint32_t, kTopRole + 1> roleSlots{}; // the slots of a role
-
-    Paths()
-    {
-        root.fill(-1);
-        lastTop.fill(-1);
-        for (const ValuePath &p : kPaths) {
-            if (root[p.role] < 0) {
-                root[p.role] = int(nodes.size());
-                nodes.emplace_back();
-            }
-            roleSlots[p.role] |= bit(p.slot);
-            int node = root[p.role];
-            for (std::size_t i = 0; i < p.positions.size() && p.positions[i]; ++i) {
-                const int index = (p.positions[i] - 1) / 2;
-                if (i == 0)
-                    lastTop[p.role] = std::max(lastTop[p.role], index);
-                int next = -1;
-                for (const auto &[k, n] : nodes[std::size_t(node)].children)
-                    if (k == index)
-                        next = n;
-                if (next < 0) {
-                    next = int(nodes.size());
-                    nodes[std::size_t(node)].children.emplace_back(index, next);
-                    nodes[std::size_t(node)].next[std::size_t(index)] = qint16(next);
-                    nodes.emplace_back();
-                }
-                node = next;
-            }
-            nodes[std::size_t(node)].slot = p.slot;
-        }
-    }
-};
+// The value paths of every role (valuepositions.def) as a tree of element indexes.
+using Paths = ValuePaths;
 
 const Paths &paths()
 {
-    static const Paths p;
-    return p;
+    return valuePaths();
 }
 
 // Limits of the subset: deeper documents, longer names and tags go to the tree parser.
@@ -278,7 +196,7 @@ struct StreamReader::State {
 
     void copyRole(const Frame &f, int role, Pending &c)
     {
-        std::uint32_t s = p.roleSlots[std::size_t(role)] & f.valid;
+        std::uint32_t s = p.valueSlots[std::size_t(role)] & f.valid;
         while (s) {
             const int slot = __builtin_ctz(s);
             s &= s - 1;
@@ -305,7 +223,7 @@ struct StreamReader::State {
         w.resize(kept);
     }
 
-    const char *value(const Pending &c, Slot s) const
+    const char *value(const Pending &c, int s) const
     {
         return c.valid & bit(s) ? c.values[std::size_t(s)].c_str() : nullptr;
     }
@@ -322,27 +240,8 @@ struct StreamReader::State {
                 raw.resolution = value(c, sResolution);
                 raw.stream = value(c, sStream);
                 raw.language = value(c, sLanguage);
-                auto &v = raw.values;
-                v[AttributeBlob] = value(c, sAttr);
-                v[Duration] = value(c, sDuration);
-                v[Start] = value(c, sStart);
-                v[Bitmap] = value(c, sBitmap);
-                v[FadeIn] = value(c, sFadeIn);
-                v[FadeOut] = value(c, sFadeOut);
-                v[Forced] = value(c, sForced);
-                v[ImageX] = value(c, sImageX);
-                v[ImageY] = value(c, sImageY);
-                v[TextX] = value(c, sTextX);
-                v[TextY] = value(c, sTextY);
-                v[Colour4] = value(c, sColour4);
-                v[Background] = value(c, sBackground);
-                v[Colour2] = value(c, sColour2);
-                v[Outline1] = value(c, sOutline1);
-                v[Colour3] = value(c, sColour3);
-                v[Outline2] = value(c, sOutline2);
-                v[Colour1] = value(c, sColour1);
-                v[TextContrast] = value(c, sTextContrast);
-                v[Vertical] = value(c, sVertical);
+                for (int k = 0; k < kClipValues; ++k)
+                    raw.values[std::size_t(k)] = value(c, slotOf(ClipValue(k)));
                 // A missing value ends the load with a message the tree parser gives.
                 if (!appender.append(raw))
                     return fail();
