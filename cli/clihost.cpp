@@ -47,7 +47,7 @@ void CliHost::close(ProgressWindow)
 void CliHost::alert(const QString &text)
 {
     close(ProgressWindow::Building);
-    printError(text);
+    printError(context_.isEmpty() ? text : context_ + QLatin1String(": ") + text);
     failed_ = true;
 }
 

@@ -20,6 +20,8 @@ public:
     bool failed() const { return failed_; }
     // Writes the path of a file written to standard output.
     void fileExported(const QString &path);
+    // Names the description that messages are about ("FILE: message"); empty: no name.
+    void setContext(const QString &description) { context_ = description; }
 
     void show(ProgressWindow window, const ProgressState &state) override;
     void close(ProgressWindow window) override;
@@ -32,6 +34,7 @@ private:
     bool failed_ = false;
     bool progressShown_ = false;
     bool terminal_ = false;
+    QString context_;
 };
 
 // Writes `text` and a line end to standard error.

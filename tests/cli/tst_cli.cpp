@@ -1,5 +1,9 @@
 // quendrix-cli as scripts use it: its output, files, messages and exit status.
 
+// The test tables of several descriptions, formats and reports are written with plain string
+// literals, as the desktop tests' are.
+#undef QT_NO_CAST_FROM_ASCII
+
 #include "filesizelimit.h"
 #include "fixturebuilder.h"
 
@@ -79,6 +83,12 @@ private slots:
     void existingFiles();
     void exportFailures_data();
     void exportFailures();
+    void severalDescriptions_data();
+    void severalDescriptions();
+    void jsonReport_data();
+    void jsonReport();
+    void formats_data();
+    void formats();
     void usageErrors_data();
     void usageErrors();
     void loadFailures_data();
@@ -361,6 +371,211 @@ void TestCli::exportFailures()
     QCOMPARE(left, (QStringList{QStringLiteral("SummerTrip-TrkExtras-Str1.stl"), QStringLiteral("in.dspDisc")}));
 }
 
+// A second description: another disc, whose only stream is French.
+Description frenchOnly()
+{
+    Description d = singleStream({textClip("Bonjour", 25)}, QStringLiteral("DVDResolution720x576at25i"),
+                                 QStringLiteral("Film"));
+    d.discName = QStringLiteral("Winter Trip");
+    d.tracks[0].streams[0].language = QStringLiteral("French");
+    return d;
+}
+
+void TestCli::severalDescriptions_data()
+{
+    // The descriptions: SUMMER (sample()), WINTER (frenchOnly()), MISSING (no such file),
+    // BROKEN (not XML).
+    QTest::addColumn<QStringList>("descriptions");
+    QTest::addColumn<QStringList>("selection");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("written");
+    QTest::addColumn<QByteArray>("err");
+    QTest::newRow("two, all") << QStringList{"SUMMER", "WINTER"} << QStringList{"--all"} << 0
+                              << QStringList{"SummerTrip-TrkMainMovie-Str1.stl", "SummerTrip-TrkMainMovie-Str2.stl",
+                                             "SummerTrip-TrkExtras-Str1.stl", "WinterTrip-TrkFilm-Str1.stl"}
+                              << QByteArray();
+    QTest::newRow("a missing one between") << QStringList{"WINTER", "MISSING", "SUMMER"} << QStringList{"--stream-number", "2"}
+                                           << 1 << QStringList{"SummerTrip-TrkMainMovie-Str2.stl"}
+                                           << QByteArray("quendrix-cli: WINTER has no subtitle stream '2'\n"
+                                                         "MISSING: Error while saving the File.\n");
+    QTest::newRow("a broken one first") << QStringList{"BROKEN", "WINTER"} << QStringList{"--language", "french"} << 1
+                                        << QStringList{"WinterTrip-TrkFilm-Str1.stl"}
+                                        << QByteArray("BROKEN: Error while loading File: \n\nError in Line 1\n"
+                                                      "Error in Node No document element found\n");
+    QTest::newRow("one lacks the language") << QStringList{"SUMMER", "WINTER"} << QStringList{"--language", "German"} << 1
+                                            << QStringList{"SummerTrip-TrkMainMovie-Str2.stl"}
+                                            << QByteArray("quendrix-cli: WINTER has no subtitle stream in language 'German'\n");
+    QTest::newRow("none has the language") << QStringList{"WINTER", "WINTER"} << QStringList{"--language", "German"} << 2
+                                           << QStringList{}
+                                           << QByteArray("quendrix-cli: WINTER has no subtitle stream in language 'German'\n"
+                                                         "quendrix-cli: WINTER has no subtitle stream in language 'German'\n"
+                                                         "Try 'quendrix-cli --help' for more information.\n");
+}
+
+void TestCli::severalDescriptions()
+{
+    QFETCH(QStringList, descriptions);
+    QFETCH(QStringList, selection);
+    QFETCH(int, status);
+    QFETCH(QStringList, written);
+    QFETCH(QByteArray, err);
+    QTemporaryDir in;
+    QTemporaryDir out;
+    const QMap<QString, QString> paths{{"SUMMER", in.filePath("Summer Trip.dspDisc")},
+                                       {"WINTER", in.filePath("Winter Trip.dspDisc")},
+                                       {"MISSING", in.filePath("gone.dspDisc")},
+                                       {"BROKEN", in.filePath("broken.dspDisc")}};
+    QVERIFY(writeDescriptionFile(paths["SUMMER"], sample()));
+    QVERIFY(writeDescriptionFile(paths["WINTER"], frenchOnly()));
+    {
+        QFile f(paths["BROKEN"]);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QStringList args{"export"};
+    for (const QString &d : std::as_const(descriptions))
+        args << paths[d];
+    for (auto it = paths.cbegin(); it != paths.cend(); ++it)
+        err.replace(it.key().toUtf8(), it.value().toUtf8());
+    const Run r = cli(args + selection + QStringList{"--export-folder", out.path()});
+    QCOMPARE(r.status, status);
+    QCOMPARE(r.err, err);
+    QStringList printed;
+    for (const QString &f : std::as_const(written))
+        printed << QDir(out.path()).filePath(f);
+    QCOMPARE(QString::fromUtf8(r.out).split(u'\n', Qt::SkipEmptyParts), printed);
+    QStringList files = QDir(out.path()).entryList(QDir::Files);
+    QStringList expected = written;
+    files.sort();
+    expected.sort();
+    QCOMPARE(files, expected);
+}
+
+void TestCli::jsonReport_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("mode");           // --if-exists
+    QTest::addColumn<bool>("missing");           // a description that does not exist follows
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("existingStatus"); // of the file that exists already (stream 2)
+    QTest::addColumn<QString>("existingMessage");
+    QTest::addColumn<int>("leftOut");            // graphic clips left out of stream 1
+    QTest::newRow("error") << "stl" << "error" << false << 1 << "failed"
+                           << "It exists already a file with the name SummerTrip-TrkMainMovie-Str2.stl" << 0;
+    QTest::newRow("skip") << "stl" << "skip" << false << 0 << "skipped" << "" << 0;
+    QTest::newRow("replace") << "stl" << "replace" << false << 0 << "written" << "" << 0;
+    QTest::newRow("replace, a description missing") << "stl" << "replace" << true << 1 << "written" << "" << 0;
+    QTest::newRow("SubRip, error") << "srt" << "error" << false << 1 << "failed"
+                                   << "It exists already a file with the name SummerTrip-TrkMainMovie-Str2.srt" << 1;
+    QTest::newRow("ASS, replace") << "ass" << "replace" << false << 0 << "written" << "" << 1;
+}
+
+void TestCli::jsonReport()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, mode);
+    QFETCH(bool, missing);
+    QFETCH(int, status);
+    QFETCH(QString, existingStatus);
+    QFETCH(QString, existingMessage);
+    QFETCH(int, leftOut);
+    QTemporaryDir out;
+    const QDir folder(out.path());
+    const QString gone = out.filePath(QStringLiteral("gone.dspDisc"));
+    {
+        QFile f(folder.filePath(QStringLiteral("SummerTrip-TrkMainMovie-Str2.") + format));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("keep me");
+    }
+    QStringList args{"export", file_};
+    if (missing)
+        args << gone;
+    const Run r = cli(args + QStringList{"--all", "--json", "--format", format, "--if-exists", mode, "--export-folder", out.path()});
+    QCOMPARE(r.status, status);
+    QJsonParseError error{};
+    const QJsonObject o = QJsonDocument::fromJson(r.out, &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(o.keys(), (QStringList{"descriptions", "exitStatus", "files", "format", "graphicClipsLeftOut"}));
+    QCOMPARE(o.value("exitStatus").toInt(), status);
+    QCOMPARE(o.value("format").toString(), format);
+    QCOMPARE(o.value("graphicClipsLeftOut").toInt(), leftOut);
+
+    QJsonArray descriptions{QJsonObject{{"description", file_}, {"status", "loaded"}}};
+    if (missing)
+        descriptions.append(QJsonObject{{"description", gone}, {"status", "failed"}, {"message", "Error while saving the File."}});
+    QCOMPARE(o.value("descriptions").toArray(), descriptions);
+
+    const struct {
+        const char *track, *stream, *name;
+        int clips, leftOut;
+    } streams[] = {{"Main Movie", "1 (English)", "SummerTrip-TrkMainMovie-Str1.", 4, leftOut},
+                   {"Main Movie", "2 (German)", "SummerTrip-TrkMainMovie-Str2.", 1, 0},
+                   {"Extras", "1 (English)", "SummerTrip-TrkExtras-Str1.", 1, 0}};
+    QJsonArray files;
+    for (const auto &s : streams) {
+        QJsonObject expected{{"description", file_},
+                             {"track", s.track},
+                             {"stream", s.stream},
+                             {"path", folder.filePath(QLatin1String(s.name) + format)},
+                             {"status", "written"},
+                             {"clips", s.clips},
+                             {"graphicClipsLeftOut", s.leftOut}};
+        if (s.clips == 1 && QLatin1String(s.track) == u"Main Movie") {
+            expected["status"] = existingStatus;
+            if (!existingMessage.isEmpty())
+                expected["message"] = existingMessage;
+        }
+        files.append(expected);
+    }
+    QCOMPARE(o.value("files").toArray(), files);
+}
+
+void TestCli::formats_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QByteArray>("start"); // of the file of stream 1 of Main Movie
+    QTest::addColumn<QByteArray>("err");   // the count of graphic clips left out
+    const QByteArray leftOut("quendrix-cli: 1 graphic clip left out of SummerTrip-TrkMainMovie-Str1.%1 (%2 carries no pictures)\n");
+    QTest::newRow("stl") << "stl" << QByteArray("\xEF\xBB\xBF//Quendrix 0.2.1 \xC2\xA9 2026 ") << QByteArray();
+    QTest::newRow("srt") << "srt" << QByteArray("1\r\n00:00:01,000 --> 00:00:03,000\r\nHello\r\n\r\n2\r\n00:00:04,000 --> ")
+                         << QByteArray(leftOut).replace("%1", "srt").replace("%2", "SubRip");
+    QTest::newRow("vtt") << "vtt" << QByteArray("WEBVTT\n\n00:00:01.000 --> 00:00:03.000\nHello\n\n00:00:04.000 --> ")
+                         << QByteArray(leftOut).replace("%1", "vtt").replace("%2", "WebVTT");
+    QTest::newRow("ass") << "ass" << QByteArray("\xEF\xBB\xBF[Script Info]\r\n")
+                         << QByteArray(leftOut).replace("%1", "ass").replace("%2", "Advanced SubStation Alpha");
+}
+
+void TestCli::formats()
+{
+    QFETCH(QString, format);
+    QFETCH(QByteArray, start);
+    QFETCH(QByteArray, err);
+    QTemporaryDir out;
+    const QDir folder(out.path());
+    const Run exported = cli({"export", file_, "--all", "--format", format, "--export-folder", out.path()});
+    QCOMPARE(exported.status, 0);
+    QCOMPARE(exported.err, err);
+    const QStringList names{"SummerTrip-TrkMainMovie-Str1." + format, "SummerTrip-TrkMainMovie-Str2." + format,
+                            "SummerTrip-TrkExtras-Str1." + format};
+    QStringList printed;
+    for (const QString &n : names)
+        printed << folder.filePath(n);
+    QCOMPARE(QString::fromUtf8(exported.out).split(u'\n', Qt::SkipEmptyParts), printed);
+    const QByteArray file = readFile(printed[0]);
+    QVERIFY2(file.startsWith(start), file.left(80).constData());
+
+    // convert writes the same bytes, without a byte-order mark on standard output.
+    const QStringList one{"convert", file_, "--track", "Main Movie", "--stream", "1 (English)", "--format", format};
+    const Run shown = cli(one);
+    QCOMPARE(shown.status, 0);
+    QCOMPARE(shown.err, err); // named by the script's short name
+    QCOMPARE(shown.out, file.startsWith("\xEF\xBB\xBF") ? file.mid(3) : file);
+    const QString named = out.filePath(QStringLiteral("named.") + format);
+    const Run written = cli(one + QStringList{"--output", named});
+    QCOMPARE(written.status, 0);
+    QCOMPARE(written.err, QByteArray(err).replace("SummerTrip-TrkMainMovie-Str1", "named"));
+    QCOMPARE(readFile(named), file);
+}
+
 void TestCli::usageErrors_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -393,6 +608,12 @@ void TestCli::usageErrors_data()
                                                      QStringLiteral("--language"), QStringLiteral("Klingon")};
     QTest::newRow("unknown stream number") << QStringList{QStringLiteral("export"), QStringLiteral("FILE"),
                                                           QStringLiteral("--stream-number"), QStringLiteral("11")};
+    QTest::newRow("unknown format") << QStringList{"export", "FILE", "--all", "--format", "txt"};
+    QTest::newRow("separator of another format") << QStringList{"export", "FILE", "--all", "--format", "srt",
+                                                               "--separator", "space"};
+    QTest::newRow("convert of two files") << QStringList{"convert", "FILE", "FILE", "--track", "Extras",
+                                                        "--stream", "1 (English)"};
+    QTest::newRow("export without a file") << QStringList{"export", "--all"};
 }
 
 void TestCli::usageErrors()
@@ -466,7 +687,7 @@ void TestCli::help()
 {
     const Run r = cli({QStringLiteral("--help")});
     QCOMPARE(r.status, 0);
-    for (const char *word : {"list FILE", "convert FILE", "export FILE", "--if-exists", "Example: quendrix-cli list",
+    for (const char *word : {"list FILE", "convert FILE", "export FILE...", "--if-exists", "--format stl|srt|vtt|ass", "Example: quendrix-cli list",
                              "Example: quendrix-cli convert", "Example: quendrix-cli export"})
         QVERIFY2(r.out.contains(word), word);
 }
