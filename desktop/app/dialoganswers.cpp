@@ -1,9 +1,11 @@
 #include "dialoganswers.h"
 
+#include "formats/outputformat.h"
 #include "i18n/texts.h"
 #include "platform.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -98,14 +100,24 @@ int askThreeWay(QWidget *parent, const QString &message, const QString &explanat
 
 DialogAnswers::~DialogAnswers() = default;
 
-FileQuestion exportAsQuestion(const QString &suggestedName, const QString &folder)
+FileQuestion exportAsQuestion(const QString &suggestedName, const QString &folder, const OutputFormat *format)
 {
+    if (!format) {
+        const QString suffix = QFileInfo(suggestedName).suffix();
+        for (const OutputFormat *f : outputFormats())
+            if (!format && suffix.compare(f->extension(), Qt::CaseInsensitive) == 0)
+                format = f;
+    }
+    if (!format)
+        format = &stlFormat();
     FileQuestion q;
     q.title = SprachModul::bSaveSADTitel();
     q.prompt = SprachModul::bSaveSADPromtText();
     q.actionCaption = SprachModul::bSaveSADActionBtnCaption();
     q.suggestedName = suggestedName;
     q.folder = folder;
+    q.filter = format->displayName() + QStringLiteral(" (*.") + format->extension() + QLatin1Char(')');
+    q.defaultSuffix = format->extension();
     return q;
 }
 
@@ -135,6 +147,9 @@ QString DialogAnswers::saveFileName(QWidget *parent, const FileQuestion &questio
     DialogHolder<QFileDialog> dialog(parent);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
+    if (!question.filter.isEmpty())
+        dialog->setNameFilter(question.filter);
+    dialog->setDefaultSuffix(question.defaultSuffix);
     prepare(*dialog, question);
     if (!question.suggestedName.isEmpty())
         dialog->selectFile(question.suggestedName);

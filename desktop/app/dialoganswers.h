@@ -8,6 +8,10 @@
 
 class QWidget;
 
+namespace quendrix {
+class OutputFormat;
+}
+
 namespace quendrix::desktop {
 
 // The answer to "save the changes before closing?".
@@ -21,12 +25,15 @@ struct FileQuestion {
     QString actionCaption;
     QString suggestedName; // save dialogs: the proposed file name
     QString folder;        // where the dialog starts; empty: where the platform opens by default
-    QString filter;        // open dialogs: "Description (*.dspTrack *.dspDisc *.xml)"
+    QString filter;        // "Description (*.dspTrack *.dspDisc *.xml)", "SubRip (*.srt)"
+    QString defaultSuffix; // save dialogs: the extension a name without one gets
 };
 
 // The save question of every export under a name of the user's choice: "Export STL As...",
-// suggesting `suggestedName`, starting in `folder` (empty: where the platform opens by default).
-FileQuestion exportAsQuestion(const QString &suggestedName, const QString &folder = QString());
+// suggesting `suggestedName`, starting in `folder` (empty: where the platform opens by default),
+// offering files of `format` (null: the format whose extension `suggestedName` has, else STL).
+FileQuestion exportAsQuestion(const QString &suggestedName, const QString &folder = QString(),
+                              const OutputFormat *format = nullptr);
 
 // The dialogs of the program. The default implementation shows Qt's dialogs.
 class DialogAnswers {

@@ -3,8 +3,9 @@
 #include "app/application.h"
 #include "app/platform.h"
 #include "app/windowmenuitem.h"
+#include "formats/outputformat.h"
 #include "i18n/texts.h"
-#include "output/stlfile.h"
+#include "output/scriptfile.h"
 #include "ui/anchoredarea.h"
 #include "ui/fulltexttip.h"
 #include "ui/shown.h"
@@ -25,7 +26,7 @@ const QLatin1String kModifiedPlaceholder("[*]");
 } // namespace
 
 WindowSTL::WindowSTL(Application &app, const OutputWindowData &data, QWidget *parent)
-    : QMainWindow(parent), app_(app)
+    : QMainWindow(parent), app_(app), format_(data.outputFormat ? data.outputFormat : &stlFormat())
 {
     setObjectName(QStringLiteral("WindowSTL"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -140,13 +141,13 @@ void WindowSTL::PunktImPunkt()
 
 void WindowSTL::bExportAsDialog()
 {
-    const QString path =
-        app_.dialogs().saveFileName(this, exportAsQuestion(title(), app_.engine().model().myAbsParentFolder));
+    const QString path = app_.dialogs().saveFileName(
+        this, exportAsQuestion(title(), app_.engine().model().myAbsParentFolder, format_));
     if (path.isEmpty()) {
         myModified = true;
     } else {
         app_.setBusy(true);
-        const FileResult written = saveStlFile(path, script());
+        const FileResult written = saveScriptFile(path, *format_, script());
         app_.setBusy(false);
         if (written.ok) {
             myModified = false;

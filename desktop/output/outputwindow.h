@@ -1,4 +1,4 @@
-// The output window: one built STL script, editable, saved as an STL file under any name.
+// The output window: one built script, editable, saved as a file of its format under any name.
 #pragma once
 
 #include "app/menubar.h"
@@ -8,6 +8,10 @@
 
 class QLabel;
 class QPlainTextEdit;
+
+namespace quendrix {
+class OutputFormat;
+}
 
 namespace quendrix::desktop {
 
@@ -26,7 +30,9 @@ public:
     QString script() const;
     // True when the text has changes that are not saved.
     bool isModified() const { return myModified; }
-    // Asks for a file name and saves the script there as an STL file.
+    // The format of the script.
+    const OutputFormat &format() const { return *format_; }
+    // Asks for a file name and saves the script there as a file of its format.
     void bExportAsDialog();
     // Shows the modified state as the window's modified mark.
     void PunktImPunkt();
@@ -52,6 +58,7 @@ private:
     MenuBar *menuBar_ = nullptr;
     QPlainTextEdit *editField1_ = nullptr;
     QString title_;
+    const OutputFormat *format_;
     bool myModified = false;
     int myModifiedAtOpen = 0;
     bool asking_ = false; // the close question is open

@@ -5,6 +5,7 @@
 #include "app/pictures.h"
 #include "app/platform.h"
 #include "app/routines.h"
+#include "formats/outputformat.h"
 #include "i18n/texts.h"
 #include "ui/anchoredarea.h"
 #include "ui/fulltexttip.h"
@@ -294,6 +295,21 @@ void Window1::buildControls()
     canvas1_ = new PictureView;
     canvas1_->setObjectName(QStringLiteral("Canvas1"));
     area_->place(canvas1_, QRect(297, 160, 346, 24), kLeftTop);
+    // The format, on the caption's line at the right: the separator below it is STL's alone.
+    auto *formatLabel = new QLabel(SprachModul::W1_Text15());
+    formatLabel->setObjectName(QStringLiteral("StaticText15"));
+    formatLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    area_->place(formatLabel, QRect(402, 138, 140, 16), kFollowRight);
+    popUpFormat_ = new QComboBox;
+    popUpFormat_->setObjectName(QStringLiteral("popUpFormat"));
+    for (const OutputFormat *f : outputFormats())
+        popUpFormat_->addItem(f->displayName() + QStringLiteral(" (.") + f->extension() + QLatin1Char(')'), f->id());
+    formatLabel->setBuddy(popUpFormat_);
+    area_->place(popUpFormat_, QRect(548, 137, 182, 18), kFollowRight);
+    connect(popUpFormat_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (const OutputFormat *f = formatById(popUpFormat_->itemData(index).toString()))
+            chooseFormat(*f);
+    });
 
     auto *separator1 = new QFrame;
     separator1->setObjectName(QStringLiteral("Separator1"));
@@ -380,6 +396,7 @@ void Window1::buildControls()
 
 void Window1::openingSteps()
 {
+    chooseFormat(stlFormat());
     chooseSeparator(9);
     app_.engine().model().ShowXML = false;
     popupTrack_->setEnabled(false);
@@ -401,6 +418,22 @@ void Window1::chooseSeparator(int code)
         pictureName_ = QLatin1String(s.picture);
         canvas1_->setPicture(pictureName_);
     }
+}
+
+void Window1::chooseFormat(const OutputFormat &format)
+{
+    app_.routines().setFormat(format);
+    popUpFormat_->setCurrentIndex(popUpFormat_->findData(format.id()));
+    // The separator and its sample belong to STL.
+    const bool stl = &format == &stlFormat();
+    for (QAbstractButton *radio : separators_->buttons())
+        radio->setEnabled(stl);
+    canvas1_->setEnabled(stl);
+}
+
+const OutputFormat &Window1::chosenFormat() const
+{
+    return app_.routines().format();
 }
 
 QComboBox *Window1::popup(Popup popup) const

@@ -15,6 +15,10 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 
+namespace quendrix {
+class OutputFormat;
+}
+
 namespace quendrix::desktop {
 
 class Application;
@@ -47,6 +51,10 @@ public:
     void dropLoad(const QString &path);
     // Chooses the separator: 9 tab, 32 space, 0 nothing; shows its sample picture.
     void chooseSeparator(int code);
+    // Chooses the format that Open shows and Export writes; the separator applies to STL only.
+    void chooseFormat(const OutputFormat &format);
+    // The chosen format.
+    const OutputFormat &chosenFormat() const;
 
     // The popup of `popup`.
     QComboBox *popup(Popup popup) const;
@@ -87,6 +95,7 @@ private:
     DropTarget *dropTarget_ = nullptr;
     QPushButton *btnSelectExportFolder_ = nullptr;
     QButtonGroup *separators_ = nullptr;
+    QComboBox *popUpFormat_ = nullptr;
     PictureView *canvas1_ = nullptr;
     QTabWidget *tabPanel1_ = nullptr;
     QComboBox *popupTrack_ = nullptr;

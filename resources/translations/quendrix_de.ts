@@ -111,6 +111,10 @@
         <source>Nothing</source>
         <translation>Nichts</translation>
     </message>
+    <message id="SprachModul.W1_Text15">
+        <source>Output format:</source>
+        <translation>Ausgabeformat:</translation>
+    </message>
     <message id="SprachModul.W1_Text1">
         <source>Single- and Batchprocessing</source>
         <translation>Einzel- und Stapelverarbeitung</translation>

@@ -5,6 +5,7 @@
 
 #include "app/menubar.h"
 #include "i18n/texts.h"
+#include "formats/outputformat.h"
 #include "output/outputwindow.h"
 #include "ui/mainwindow.h"
 #include "ui/progresswindow.h"
@@ -108,6 +109,8 @@ private slots:
     void selectionLogic();
     void separatorChoice_data();
     void separatorChoice();
+    void formatChoice_data();
+    void formatChoice();
     void openAndExport();
     void batchKeepsTheChosenStream_data();
     void batchKeepsTheChosenStream();
@@ -406,6 +409,72 @@ void TestMainWindow::separatorChoice()
     control<QPushButton>(w, "btnOpenThis")->click();
     QCOMPARE(f.app.outputWindows().size(), 1);
     QVERIFY2(f.app.outputWindows()[0]->script().contains(directive), qPrintable(directive));
+}
+
+void TestMainWindow::formatChoice_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("separators"); // the separator radios are enabled
+    QTest::addColumn<QString>("script");  // the start of the output window's text
+    QTest::addColumn<QByteArray>("file"); // the start of the exported file
+
+    QTest::newRow("stl") << "stl" << true << "//Quendrix 0.2.1 " << QByteArray("\xEF\xBB\xBF//Quendrix 0.2.1 ");
+    QTest::newRow("srt") << "srt" << false << "1\r00:00:00,000 --> 00:00:02,000\rHello\r\r2\r00:00:04,000 --> 00:00:06,000\r"
+                         << QByteArray("1\r\n00:00:00,000 --> 00:00:02,000\r\nHello\r\n\r\n2\r\n00:00:04,000 --> 00:00:06,000\r\n");
+    QTest::newRow("vtt") << "vtt" << false << "WEBVTT\r\r00:00:00.000 --> 00:00:02.000\rHello\r\r00:00:04.000 --> "
+                         << QByteArray("WEBVTT\n\n00:00:00.000 --> 00:00:02.000\nHello\n\n00:00:04.000 --> ");
+    QTest::newRow("ass") << "ass" << false << "[Script Info]\r" << QByteArray("\xEF\xBB\xBF[Script Info]\r\n");
+}
+
+void TestMainWindow::formatChoice()
+{
+    QFETCH(QString, format);
+    QFETCH(bool, separators);
+    QFETCH(QString, script);
+    QFETCH(QByteArray, file);
+    AppFixture f;
+    f.app.openDocument(f.write(twoTracks()));
+    Window1 *w = f.app.mainWindow();
+    auto *formats = control<QComboBox>(w, "popUpFormat");
+    QCOMPARE(formats->count(), 4);
+    QCOMPARE(w->chosenFormat().id(), QStringLiteral("stl"));
+    formats->setCurrentIndex(formats->findData(format));
+    QCOMPARE(w->chosenFormat().id(), format);
+    for (const char *radio : {"RadioButton1", "RadioButton2", "RadioButton3"})
+        QCOMPARE(control(w, radio)->isEnabled(), separators);
+    QCOMPARE(control(w, "Canvas1")->isEnabled(), separators);
+
+    // Open shows the stream in the format, titled with its extension.
+    choose(w, QStringLiteral("PopupTrack=Main Movie"));
+    choose(w, QStringLiteral("PopupStream=1 (English)"));
+    control<QPushButton>(w, "btnOpenThis")->click();
+    QCOMPARE(f.app.outputWindows().size(), 1);
+    WindowSTL *shown = f.app.outputWindows()[0];
+    QCOMPARE(shown->title(), QStringLiteral("SummerTrip-TrkMainMovie-Str1.") + format);
+    QCOMPARE(shown->format().id(), format);
+    QVERIFY2(shown->script().startsWith(script), qPrintable(shown->script().left(80)));
+
+    // Export writes it under its extension.
+    control<QPushButton>(w, "btnExportThis")->click();
+    const QByteArray exported = [&] {
+        QFile f1(f.dir.filePath(QStringLiteral("SummerTrip-TrkMainMovie-Str1.") + format));
+        return f1.open(QIODevice::ReadOnly) ? f1.readAll() : QByteArray();
+    }();
+    QVERIFY2(exported.startsWith(file), exported.left(80).constData());
+
+    // So do the batch exports, and the batch opens show it.
+    QDir batch(f.dir.path());
+    QVERIFY(batch.mkdir(QStringLiteral("batch")) && batch.cd(QStringLiteral("batch")));
+    f.app.engine().setExportFolder(batch.path());
+    control<QPushButton>(w, "btnExportAllStreams")->click();
+    const QStringList names{"SummerTrip-TrkExtras-Str1." + format, "SummerTrip-TrkMainMovie-Str1." + format,
+                            "SummerTrip-TrkMainMovie-Str2." + format};
+    QCOMPARE(batch.entryList(QDir::Files, QDir::Name), names);
+    choose(w, QStringLiteral("popUpLanguages=German"));
+    control<QPushButton>(w, "btnOpenAllLanguages")->click();
+    QCOMPARE(f.app.outputWindows().size(), 2);
+    QCOMPARE(f.app.outputWindows()[1]->title(), QStringLiteral("SummerTrip-TrkMainMovie-Str2.") + format);
+    QCOMPARE(f.answers->messages, QStringList());
 }
 
 void TestMainWindow::openAndExport()

@@ -5,6 +5,7 @@
 
 #include "app/menubar.h"
 #include "i18n/texts.h"
+#include "formats/outputformat.h"
 #include "output/outputwindow.h"
 #include "ui/mainwindow.h"
 
@@ -67,6 +68,8 @@ private slots:
     void firstEditMarksModified();
     void saveAsWritesTheFile();
     void saveAsKeepsSpecialCharacters();
+    void saveAsInTheFormat_data();
+    void saveAsInTheFormat();
     void saveFailureKeepsChanges();
     void cancelledSaveAsAsksOnClose();
     void closeQuestion_data();
@@ -164,6 +167,50 @@ void TestOutputWindow::saveAsKeepsSpecialCharacters()
     f.answers->saveFiles = {path};
     w->bExportAsDialog();
     QCOMPARE(readAll(path), QByteArray("\xEF\xBB\xBF") + script.toUtf8());
+}
+
+void TestOutputWindow::saveAsInTheFormat_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("script");  // as built
+    QTest::addColumn<QString>("filter");  // of the save dialog
+    QTest::addColumn<QByteArray>("bytes"); // the file saved after "!" was typed at the end
+    QTest::newRow("stl") << "stl" << "//Quendrix\r00:00:01:00\t,\t00:00:03:00\t,\tHello" << "Spruce STL (*.stl)"
+                         << QByteArray("\xEF\xBB\xBF//Quendrix\r00:00:01:00\t,\t00:00:03:00\t,\tHello!");
+    QTest::newRow("srt") << "srt" << "1\n00:00:01,000 --> 00:00:03,000\nHello\n" << "SubRip (*.srt)"
+                         << QByteArray("1\r\n00:00:01,000 --> 00:00:03,000\r\nHello\r\n!");
+    QTest::newRow("vtt") << "vtt" << "WEBVTT\n\n00:00:01.000 --> 00:00:03.000\nHello\n" << "WebVTT (*.vtt)"
+                         << QByteArray("WEBVTT\n\n00:00:01.000 --> 00:00:03.000\nHello\n!");
+    QTest::newRow("ass") << "ass" << "[Script Info]\nDialogue: 0,0:00:01.00,0:00:03.00,Default,,0,0,0,,Hello\n"
+                         << "Advanced SubStation Alpha (*.ass)"
+                         << QByteArray("\xEF\xBB\xBF[Script Info]\r\nDialogue: 0,0:00:01.00,0:00:03.00,Default,,0,0,0,,Hello\r\n!");
+}
+
+void TestOutputWindow::saveAsInTheFormat()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, script);
+    QFETCH(QString, filter);
+    QFETCH(QByteArray, bytes);
+    AppFixture f;
+    OutputWindowData data = sample(script);
+    data.outputFormat = formatById(format);
+    data.title = QStringLiteral("SummerTrip-TrkMainMovie-Str1.") + format;
+    WindowSTL *w = f.app.MakeNewWindow(data);
+    QCOMPARE(&w->format(), data.outputFormat);
+    w->editor()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(w->editor(), QStringLiteral("!"));
+    const QString path = f.dir.filePath(QStringLiteral("edited.") + format);
+    f.answers->saveFiles = {path};
+    w->menus()->item(Command::FileSaveAs)->trigger();
+
+    const FileQuestion &q = f.answers->fileQuestions.last();
+    QCOMPARE(q.suggestedName, data.title);
+    QCOMPARE(q.filter, filter);
+    QCOMPARE(q.defaultSuffix, format);
+    QCOMPARE(readAll(path), bytes);
+    QVERIFY(!w->isModified());
+    QCOMPARE(w->title(), QStringLiteral("edited.") + format);
 }
 
 void TestOutputWindow::saveFailureKeepsChanges()

@@ -173,7 +173,7 @@ void TestValues::textTable()
 {
     int count = 0;
     const TextEntry *table = quendrix::textTable(&count);
-    QCOMPARE(count, 94);
+    QCOMPARE(count, 95);
     QCOMPARE(QString::fromLatin1(table[0].key), QStringLiteral("App.kDatei"));
     QCOMPARE(QString::fromLatin1(table[16].key), QStringLiteral("SprachModul.OpenButton"));
     // Without a translation every text is its English default, blanks included.
@@ -181,6 +181,7 @@ void TestValues::textTable()
     QCOMPARE(SprachModul::W1_Text2_2(), QStringLiteral(" Subtitleclips found"));
     QCOMPARE(App::kEditClear(), QStringLiteral("Delete"));
     QCOMPARE(SprachModul::kUnknownDisc(), QStringLiteral("Disc"));
+    QCOMPARE(SprachModul::W1_Text15(), QStringLiteral("Output format:"));
     for (int i = 0; i < count; ++i)
         QCOMPARE(localizedText(table[i].key, table[i].englishDefault), QString::fromUtf8(table[i].englishDefault));
 }
