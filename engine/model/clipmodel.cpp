@@ -1,5 +1,8 @@
 #include "clipmodel.h"
 
+#include <chrono>
+#include <future>
+
 namespace quendrix {
 
 void ClipModel::ResetVariables()
@@ -10,6 +13,25 @@ void ClipModel::ResetVariables()
     forEachClipField(*this, [](const char *, auto &a) { a.clear(); });
     maxID = 0;
     mySTLSring.clear();
+}
+
+void ClipModel::ResetVariables(const std::function<void()> &beat)
+{
+    // Releasing a few thousand clips takes no time worth showing.
+    constexpr int kManyClips = 20000;
+    if (maxID < kManyClips) {
+        ResetVariables();
+        return;
+    }
+    auto old = std::make_unique<ClipModel>();
+#define CLIP_FIELD(Type, Name, member, example) old->Name.swap(Name);
+#include "model/clipfields.def"
+#undef CLIP_FIELD
+    ResetVariables();
+    auto released = std::async(std::launch::async, [old = std::move(old)]() mutable { old.reset(); });
+    do
+        beat();
+    while (released.wait_for(std::chrono::milliseconds(25)) != std::future_status::ready);
 }
 
 void ClipModel::reserve(qsizetype clips)

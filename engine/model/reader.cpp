@@ -82,12 +82,13 @@ LoadResult Engine::loadBuffer(const QByteArray &data, const QString &fileName, L
 LoadResult Engine::load(const QByteArray *buffer, const QString &path, const QString &fileName,
                         LoadOrigin origin)
 {
-    m_.ResetVariables();
-    modelChanged();
+    // The window shows first: releasing the clips of a large document before takes a moment.
     questions_.setBusy(true);
     loading_ = {SprachModul::LadeBar_FensterTitel(), SprachModul::LadeBar_Text1(),
                 SprachModul::LadeBar_Text2(), 0, 0};
     progress(ProgressWindow::Loading, true);
+    m_.ResetVariables([this] { progress(ProgressWindow::Loading, true); });
+    modelChanged();
 
     const auto finish = [this](LoadResult result) {
         progress_.close(ProgressWindow::Loading);

@@ -71,7 +71,8 @@ bool Engine::loadStreaming(const QByteArray *buffer, const QString &path, const 
     const char *disc = kind ? reader.firstItemName() : nullptr;
     const bool singleTrack = kind && qstricmp(kind, "Track") == 0;
     if (!read || !reader.finish() || N <= 0 || !(singleTrack || disc)) {
-        m_.ResetVariables();
+        loading_ = before;
+        m_.ResetVariables([this] { progress(ProgressWindow::Loading, true); });
         m_.myFormat = format;
         m_.myFrameRate = frameRate;
         loading_ = before;

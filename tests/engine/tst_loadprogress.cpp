@@ -113,6 +113,7 @@ private slots:
     void walkReachesTheEnd();
     void treeParseLeavesTheThreadFree_data();
     void treeParseLeavesTheThreadFree();
+    void manyClipsReleasedAfterTheWindowShows();
 };
 
 namespace {
@@ -245,6 +246,34 @@ void TestLoadProgress::treeParseLeavesTheThreadFree()
     const QList<qint64> walked = l.host.valuesAt(r.matches - 2);
     QVERIFY(!walked.isEmpty());
     QCOMPARE(walked.last(), qint64(r.clips));
+}
+
+// A load after one of many clips shows its window while the old clips are still there, and the
+// host gets control again once they are gone, before the reader reads anything.
+void TestLoadProgress::manyClipsReleasedAfterTheWindowShows()
+{
+    QList<Clip> clips;
+    for (int i = 0; i < 21000; ++i)
+        clips.append(textClip("Line", 25 + 100 * i));
+    const QByteArray many = writeDescription(singleStream(clips));
+    const QByteArray few = descriptionOf(1);
+    Load l(true);
+    QCOMPARE(l.run(many, Source::Buffer).clips, 21000);
+    l.host.events.clear();
+    QVERIFY(l.run(few, Source::Buffer).ok());
+    const QList<Event> &e = l.host.events;
+    QCOMPARE(e.at(0).kind, Event::Show);
+    QCOMPARE(e.at(0).clips, 21000);
+    QCOMPARE(e.at(0).state.text, QStringLiteral("Please stay tuned, analyze XML-File"));
+    qsizetype firstRead = -1;
+    for (qsizetype i = 0; i < e.size() && firstRead < 0; ++i)
+        if (e[i].kind == Event::Show && e[i].state.maximum == few.size())
+            firstRead = i;
+    QVERIFY(firstRead > 0);
+    bool yieldedEmpty = false;
+    for (qsizetype i = 1; i < firstRead; ++i)
+        yieldedEmpty = yieldedEmpty || (e[i].kind == Event::Yield && e[i].clips == 0);
+    QVERIFY(yieldedEmpty);
 }
 
 QTEST_GUILESS_MAIN(TestLoadProgress)
