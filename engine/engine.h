@@ -114,6 +114,9 @@ private:
     LoadResult load(const QByteArray *buffer, const QString &path, const QString &fileName,
                     LoadOrigin origin);
     LoadResult MakeNodeList(const pugi::xml_document &doc);
+    // Clears the model for a load (ClipModel::ResetVariables). The clips of a large document are
+    // released on a thread of their own while the load window keeps being shown.
+    void clearModel();
     // Loads with the streaming reader; false, with the model as before, when it gives up or the
     // load would end with a message, so that the tree parser loads the document instead.
     bool loadStreaming(const QByteArray *buffer, const QString &path, const QString &fileName,

@@ -1,8 +1,5 @@
 #include "clipmodel.h"
 
-#include <chrono>
-#include <future>
-
 namespace quendrix {
 
 void ClipModel::ResetVariables()
@@ -15,23 +12,15 @@ void ClipModel::ResetVariables()
     mySTLSring.clear();
 }
 
-void ClipModel::ResetVariables(const std::function<void()> &beat)
+ClipModel ClipModel::takeClips()
 {
-    // Releasing a few thousand clips takes no time worth showing.
-    constexpr int kManyClips = 20000;
-    if (maxID < kManyClips) {
-        ResetVariables();
-        return;
-    }
-    auto old = std::make_unique<ClipModel>();
-#define CLIP_FIELD(Type, Name, member, example) old->Name.swap(Name);
+    ClipModel clips;
+#define CLIP_FIELD(Type, Name, member, example) clips.Name.swap(Name);
 #include "model/clipfields.def"
 #undef CLIP_FIELD
+    clips.maxID = maxID;
     ResetVariables();
-    auto released = std::async(std::launch::async, [old = std::move(old)]() mutable { old.reset(); });
-    do
-        beat();
-    while (released.wait_for(std::chrono::milliseconds(25)) != std::future_status::ready);
+    return clips;
 }
 
 void ClipModel::reserve(qsizetype clips)

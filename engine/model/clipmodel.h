@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -56,9 +54,9 @@ struct ClipModel {
     // Clears the clips and the selection before a load; keeps the per-load values, the results
     // of the last build, the stream-number choice, the file fields and the options.
     void ResetVariables();
-    // The same; the arrays of many clips are released on a thread of their own, while `beat` is
-    // called here at once and every few milliseconds until they are gone.
-    void ResetVariables(const std::function<void()> &beat);
+    // The same, except that the per-clip arrays and maxID go to the model returned, which holds
+    // nothing else, instead of being released here.
+    ClipModel takeClips();
 
     // Reserves room for `clips` entries in every per-clip array.
     void reserve(qsizetype clips);

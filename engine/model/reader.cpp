@@ -69,6 +69,23 @@ qint64 lineOfOffset(const QString &path, qint64 offset)
 
 } // namespace
 
+void Engine::clearModel()
+{
+    // Releasing a few thousand clips takes no time worth showing.
+    constexpr int kManyClips = 20000;
+    if (m_.maxID < kManyClips) {
+        m_.ResetVariables();
+        modelChanged();
+        return;
+    }
+    // The model in use is cleared here, on the thread of the interface, before it can paint
+    // again; the thread releases arrays that nothing but it holds any more.
+    ClipModel old = m_.takeClips();
+    modelChanged();
+    besideBeats([old = std::move(old)]() mutable { ClipModel released = std::move(old); },
+                [this] { progress(ProgressWindow::Loading, true); });
+}
+
 LoadResult Engine::loadFile(const QString &path, LoadOrigin origin)
 {
     return load(nullptr, path, QFileInfo(path).fileName(), origin);
@@ -87,8 +104,7 @@ LoadResult Engine::load(const QByteArray *buffer, const QString &path, const QSt
     loading_ = {SprachModul::LadeBar_FensterTitel(), SprachModul::LadeBar_Text1(),
                 SprachModul::LadeBar_Text2(), 0, 0};
     progress(ProgressWindow::Loading, true);
-    m_.ResetVariables([this] { progress(ProgressWindow::Loading, true); });
-    modelChanged();
+    clearModel();
 
     const auto finish = [this](LoadResult result) {
         progress_.close(ProgressWindow::Loading);

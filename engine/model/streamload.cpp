@@ -72,10 +72,9 @@ bool Engine::loadStreaming(const QByteArray *buffer, const QString &path, const 
     const bool singleTrack = kind && qstricmp(kind, "Track") == 0;
     if (!read || !reader.finish() || N <= 0 || !(singleTrack || disc)) {
         loading_ = before;
-        m_.ResetVariables([this] { progress(ProgressWindow::Loading, true); });
+        clearModel();
         m_.myFormat = format;
         m_.myFrameRate = frameRate;
-        loading_ = before;
         return false;
     }
 

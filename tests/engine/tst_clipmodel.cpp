@@ -37,6 +37,8 @@ private slots:
     void everyField();
     void builderDefaults();
     void reserveAndReset();
+    void takeClips_data();
+    void takeClips();
     void characters_data();
     void characters();
 };
@@ -117,6 +119,50 @@ void TestClipModel::reserveAndReset()
     QCOMPARE(m.myTrennZeichen, 32);
     QCOMPARE(m.currentTrackName, QString());
     QCOMPARE(clipFieldSizes(m), QList<qsizetype>(fieldNames().size(), 0));
+}
+
+void TestClipModel::takeClips_data()
+{
+    QTest::addColumn<int>("clips");
+    QTest::newRow("none") << 0;
+    QTest::newRow("one") << 1;
+    QTest::newRow("three") << 3;
+}
+
+// Taking the clips leaves the model as a reset does, and the model taken holds the clips and
+// nothing else.
+void TestClipModel::takeClips()
+{
+    QFETCH(int, clips);
+    ClipModel m;
+    m.myDiscName = QStringLiteral("Disc");
+    m.myTrennZeichen = 32;
+    m.currentTrackName = QStringLiteral("Main");
+    m.mySTLSring = QStringLiteral("built");
+    ClipValues c;
+    for (int i = 0; i < clips; ++i) {
+        c.text = QStringLiteral("Clip %1").arg(i);
+        appendClip(m, c);
+    }
+    const QStringList rows = clipRows(m);
+    ClipModel reset = m;
+    reset.ResetVariables();
+
+    const ClipModel taken = m.takeClips();
+    QCOMPARE(taken.maxID, clips);
+    QCOMPARE(clipRows(taken), rows);
+    QCOMPARE(clipFieldsOutOfStep(taken), QStringList());
+    QCOMPARE(taken.myDiscName, QString());
+    QCOMPARE(taken.myTrennZeichen, ClipModel().myTrennZeichen);
+    QCOMPARE(taken.currentTrackName, QString());
+    QCOMPARE(taken.mySTLSring, QString());
+
+    QCOMPARE(m.maxID, reset.maxID);
+    QCOMPARE(clipFieldSizes(m), clipFieldSizes(reset));
+    QCOMPARE(m.myDiscName, reset.myDiscName);
+    QCOMPARE(m.myTrennZeichen, reset.myTrennZeichen);
+    QCOMPARE(m.currentTrackName, reset.currentTrackName);
+    QCOMPARE(m.mySTLSring, reset.mySTLSring);
 }
 
 void TestClipModel::characters_data()

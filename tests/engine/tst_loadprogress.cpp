@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 
 using namespace quendrix;
 using namespace quendrix::fixture;
@@ -113,6 +115,7 @@ private slots:
     void walkReachesTheEnd();
     void treeParseLeavesTheThreadFree_data();
     void treeParseLeavesTheThreadFree();
+    void manyClipsReleasedAfterTheWindowShows_data();
     void manyClipsReleasedAfterTheWindowShows();
 };
 
@@ -248,32 +251,44 @@ void TestLoadProgress::treeParseLeavesTheThreadFree()
     QCOMPARE(walked.last(), qint64(r.clips));
 }
 
-// A load after one of many clips shows its window while the old clips are still there, and the
-// host gets control again once they are gone, before the reader reads anything.
+void TestLoadProgress::manyClipsReleasedAfterTheWindowShows_data()
+{
+    addReadersAndSources();
+}
+
+// A load after one of many clips shows its window while the old clips are still there; the next
+// time the window is shown and the host gets control the model is empty, and it never holds the
+// old clips again.
 void TestLoadProgress::manyClipsReleasedAfterTheWindowShows()
 {
+    QFETCH(bool, streaming);
+    QFETCH(Source, source);
     QList<Clip> clips;
     for (int i = 0; i < 21000; ++i)
         clips.append(textClip("Line", 25 + 100 * i));
     const QByteArray many = writeDescription(singleStream(clips));
-    const QByteArray few = descriptionOf(1);
-    Load l(true);
-    QCOMPARE(l.run(many, Source::Buffer).clips, 21000);
+    Load l(streaming);
+    QCOMPARE(l.run(many, source).clips, 21000);
     l.host.events.clear();
-    QVERIFY(l.run(few, Source::Buffer).ok());
+    const LoadResult second = l.run(descriptionOf(1), source);
+    QCOMPARE(second.status, LoadStatus::Ok);
+
     const QList<Event> &e = l.host.events;
-    QCOMPARE(e.at(0).kind, Event::Show);
-    QCOMPARE(e.at(0).clips, 21000);
-    QCOMPARE(e.at(0).state.text, QStringLiteral("Please stay tuned, analyze XML-File"));
-    qsizetype firstRead = -1;
-    for (qsizetype i = 0; i < e.size() && firstRead < 0; ++i)
-        if (e[i].kind == Event::Show && e[i].state.maximum == few.size())
-            firstRead = i;
-    QVERIFY(firstRead > 0);
-    bool yieldedEmpty = false;
-    for (qsizetype i = 1; i < firstRead; ++i)
-        yieldedEmpty = yieldedEmpty || (e[i].kind == Event::Yield && e[i].clips == 0);
-    QVERIFY(yieldedEmpty);
+    QStringList opening;
+    for (qsizetype i = 0; i < std::min<qsizetype>(4, e.size()); ++i)
+        opening << QStringLiteral("%1 %2 %3")
+                       .arg(e[i].kind == Event::Show ? QStringLiteral("show") : QStringLiteral("yield"),
+                            e[i].state.text)
+                       .arg(e[i].clips);
+    const QString text = QStringLiteral("Please stay tuned, analyze XML-File");
+    QCOMPARE(opening, (QStringList{QStringLiteral("show %1 21000").arg(text),
+                                   QStringLiteral("yield %1 21000").arg(text),
+                                   QStringLiteral("show %1 0").arg(text),
+                                   QStringLiteral("yield %1 0").arg(text)}));
+    int most = 0;
+    for (qsizetype i = 2; i < e.size(); ++i)
+        most = std::max(most, e[i].clips);
+    QCOMPARE(most, second.clips);
 }
 
 QTEST_GUILESS_MAIN(TestLoadProgress)
