@@ -13,6 +13,29 @@
 
 namespace quendrix::desktop {
 
+namespace {
+
+// The names of a build (track, stream number, language, clip count) go into the model, which keeps
+// them for the next build that finds no clips and for the output window of the last build.
+void namesToModel(const BuiltScript &built, ClipModel &m)
+{
+    m.myTrackName = built.track;
+    m.mySreamNr = built.streamNr;
+    m.myLanguage = built.language;
+    m.myClipNumberInStream = built.clipCount;
+}
+
+// The names the model keeps, into `built`.
+void namesFromModel(const ClipModel &m, BuiltScript &built)
+{
+    built.track = m.myTrackName;
+    built.streamNr = m.mySreamNr;
+    built.language = m.myLanguage;
+    built.clipCount = m.myClipNumberInStream;
+}
+
+} // namespace
+
 Routines::Routines(Application &app) : app_(app), format_(&stlFormat()), lastFormat_(&stlFormat()) {}
 
 MainView &Routines::view()
@@ -76,17 +99,10 @@ BuiltScript Routines::build(const StreamRef &stream, bool forExport)
     options.account = engine.accountName();
     options.forExport = forExport;
     BuiltScript built = buildStream(m, engine.index(), stream, options, &engine.progressSink());
-    if (built.clips > 0) {
-        m.myTrackName = built.track;
-        m.mySreamNr = built.streamNr;
-        m.myLanguage = built.language;
-        m.myClipNumberInStream = built.clipCount;
-    } else {
-        built.track = m.myTrackName;
-        built.streamNr = m.mySreamNr;
-        built.language = m.myLanguage;
-        built.clipCount = m.myClipNumberInStream;
-    }
+    if (built.clips > 0)
+        namesToModel(built, m);
+    else
+        namesFromModel(m, built);
     m.myHeaderString = built.header;
     m.mySTLSring = built.body;
     m.myFinalSTLString = built.text;
@@ -109,10 +125,7 @@ OutputWindowData Routines::lastBuild() const
     built.disc = m.myDiscName;
     built.videoFormat = m.myFormat;
     built.frameRate = m.myFrameRate;
-    built.track = m.myTrackName;
-    built.streamNr = m.mySreamNr;
-    built.language = m.myLanguage;
-    built.clipCount = m.myClipNumberInStream;
+    namesFromModel(m, built);
     return built.outputWindowData();
 }
 
