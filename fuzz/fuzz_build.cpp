@@ -18,14 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     static QTemporaryDir folder;
     fuzz::require(folder.isValid(), "a temporary export folder");
-    fuzz::FuzzHost host;
-    host.exportAsPath = folder.filePath(QStringLiteral("export-as.stl"));
-    Engine engine(host, host);
-    engine.setYieldInterval(0);
-    engine.setAccountName(QStringLiteral("fuzz"));
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
-    const LoadResult r = engine.loadBuffer(bytes, QStringLiteral("fuzz.dspDisc"));
-    fuzz::checkLoad(engine, r);
+    fuzz::Load load(fuzz::bytesOf(data, size), [](Engine &engine, fuzz::FuzzHost &host) {
+        host.exportAsPath = folder.filePath(QStringLiteral("export-as.stl"));
+        engine.setAccountName(QStringLiteral("fuzz"));
+    });
+    Engine &engine = load.engine;
+    fuzz::FuzzHost &host = load.host;
 
     // Whatever was read before a failure can still be built, in every format.
     const ClipModel &m = engine.model();

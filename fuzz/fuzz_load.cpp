@@ -12,17 +12,11 @@ using namespace quendrix;
 
 namespace {
 
-struct Load {
-    fuzz::FuzzHost host;
-    Engine engine{host, host};
-    LoadResult result;
-
+// A load with the document's text shown or not; a failed one shows one message, a good one none.
+struct Load : fuzz::Load {
     Load(const QByteArray &bytes, bool showXml)
+        : fuzz::Load(bytes, [showXml](Engine &engine, fuzz::FuzzHost &) { engine.model().ShowXML = showXml; })
     {
-        engine.setYieldInterval(0);
-        engine.model().ShowXML = showXml;
-        result = engine.loadBuffer(bytes, QStringLiteral("fuzz.dspDisc"));
-        fuzz::checkLoad(engine, result);
         fuzz::require(result.ok() || host.alerts == 1, "a failed load shows one message");
         fuzz::require(!result.ok() || host.alerts == 0, "a good load shows none");
     }
@@ -32,7 +26,7 @@ struct Load {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QByteArray bytes = fuzz::bytesOf(data, size);
     // The document is parsed differently when its text is shown; what is read must not differ.
     const Load plain(bytes, false);
     const Load shown(bytes, true);

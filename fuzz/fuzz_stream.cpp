@@ -15,17 +15,11 @@ using namespace quendrix;
 
 namespace {
 
-struct Load {
-    fuzz::FuzzHost host;
-    Engine engine{host, host};
-    LoadResult result;
-
+// A load by the streaming reader or by the document tree.
+struct Load : fuzz::Load {
     Load(const QByteArray &bytes, bool streaming)
+        : fuzz::Load(bytes, [streaming](Engine &engine, fuzz::FuzzHost &) { engine.setStreamingReader(streaming); })
     {
-        engine.setYieldInterval(0);
-        engine.setStreamingReader(streaming);
-        result = engine.loadBuffer(bytes, QStringLiteral("fuzz.dspDisc"));
-        fuzz::checkLoad(engine, result);
     }
 };
 
@@ -55,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     // The size chooses the pieces the reader gets the bytes in, so that the seeds stay documents.
     const std::size_t piece = 1 + size % 61;
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QByteArray bytes = fuzz::bytesOf(data, size);
 
     const Load streamed(bytes, true);
     const Load tree(bytes, false);

@@ -1,5 +1,5 @@
 // What the fuzz targets share: a host that shows nothing and checks what the engine hands it,
-// and the checks on a loaded model.
+// the checks on a loaded model, and a checked load of the bytes a run is given.
 #pragma once
 
 #include "engine.h"
@@ -7,9 +7,12 @@
 #include "model/values.h"
 #include "modeldump.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -71,5 +74,28 @@ inline QStringList dumpModel(const ClipModel &m)
 {
     return QStringList{m.myDiscName, m.myFormat, m.myFrameRate} + test::clipRows(m);
 }
+
+// The bytes of a run, not copied.
+inline QByteArray bytesOf(const std::uint8_t *data, std::size_t size)
+{
+    return QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
+}
+
+// One load of `bytes` as a description by an engine of its own that never yields, set up first
+// by `configure(engine, host)`, and checked for what every load promises.
+struct Load {
+    FuzzHost host;
+    Engine engine{host, host};
+    LoadResult result;
+
+    template<typename Configure>
+    Load(const QByteArray &bytes, Configure configure)
+    {
+        engine.setYieldInterval(0);
+        configure(engine, host);
+        result = engine.loadBuffer(bytes, QStringLiteral("fuzz.dspDisc"));
+        checkLoad(engine, result);
+    }
+};
 
 } // namespace quendrix::fuzz

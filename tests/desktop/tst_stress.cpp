@@ -22,6 +22,7 @@
 #include "app/menubar.h"
 #include "i18n/texts.h"
 #include "output/outputwindow.h"
+#include "random.h"
 #include "ui/mainwindow.h"
 #include "ui/progresswindow.h"
 
@@ -59,6 +60,7 @@
 using namespace quendrix;
 using namespace quendrix::desktop;
 using namespace quendrix::desktop::test;
+using quendrix::fixture::Random;
 
 namespace {
 
@@ -75,25 +77,6 @@ quint64 environmentNumber(const char *name, quint64 fallback)
     const quint64 value = qEnvironmentVariable(name).toULongLong(&ok);
     return ok ? value : fallback;
 }
-
-// splitmix64: the same numbers on every platform and standard library.
-class Random {
-public:
-    explicit Random(quint64 seed) : state_(seed) {}
-    quint64 next()
-    {
-        quint64 z = (state_ += 0x9e3779b97f4a7c15ULL);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-        return z ^ (z >> 31);
-    }
-    // From 0 to n - 1; 0 when n is 0.
-    int below(int n) { return n > 0 ? int(next() % quint64(n)) : 0; }
-    bool chance(int percent) { return below(100) < percent; }
-
-private:
-    quint64 state_;
-};
 
 // What a step does. The weights say how often each is picked.
 #define STRESS_ACTIONS(X)                                                                                             \
@@ -552,7 +535,7 @@ void Sequence::nextStep()
     // Most sessions begin with a description handed over on the command line.
     if (!started_) {
         started_ = true;
-        if (random_.chance(85)) {
+        if (random_.chancePercent(85)) {
             forcedDocument_ = documents_.at(random_.below(3)).path;
             perform(Action::HandOver);
             QTimer::singleShot(0, this, &Sequence::nextStep);
@@ -564,7 +547,7 @@ void Sequence::nextStep()
         return;
     }
     // Now and then something happens while the coming command yields (or right after it).
-    if (random_.chance(15)) {
+    if (random_.chancePercent(15)) {
         const int count = 1 + random_.below(2);
         for (int i = 0; i < count; ++i)
             QTimer::singleShot(0, this, [this] {
@@ -636,7 +619,7 @@ bool Sequence::chooseRow(const char *name, int page)
     if (!box || !box->isEnabled() || box->count() == 0)
         return false;
     // Mostly a row, now and then the prompt (index 1 is the separator line).
-    const int index = box->count() > 2 && random_.chance(85) ? 2 + random_.below(box->count() - 2) : 0;
+    const int index = box->count() > 2 && random_.chancePercent(85) ? 2 + random_.below(box->count() - 2) : 0;
     note(QStringLiteral("  row %1 \"%2\"").arg(index).arg(box->itemText(index)));
     box->setCurrentIndex(index);
     return true;
@@ -665,9 +648,9 @@ bool Sequence::act(Action action, Span &span)
     Window1 *main = app_.mainWindow();
     switch (action) {
     case Action::OpenButton:
-        if (random_.chance(50))
+        if (random_.chancePercent(50))
             return span.accepted = clickButton("PushButton1", -1);
-        if (WindowSTL *w = pickWindow(); w && random_.chance(50)) {
+        if (WindowSTL *w = pickWindow(); w && random_.chancePercent(50)) {
             w->menus()->refresh();
             QAction *open = w->menus()->item(Command::FileOpen);
             span.accepted = open->isEnabled();
@@ -688,7 +671,7 @@ bool Sequence::act(Action action, Span &span)
         const QString path = chooseDocument();
         note(QStringLiteral("  drop ") + QDir(root_).relativeFilePath(path));
         QWidget *target = main->findChild<QWidget *>(QStringLiteral("efAbsDateiPfadDrop"));
-        if (random_.chance(50) && target && QFileInfo(path).isFile()) {
+        if (random_.chancePercent(50) && target && QFileInfo(path).isFile()) {
             QMimeData mime;
             mime.setUrls({QUrl::fromLocalFile(path)});
             const QPoint at = target->rect().center();
@@ -807,7 +790,7 @@ bool Sequence::act(Action action, Span &span)
     }
     case Action::About:
         app_.showAbout();
-        if (app_.aboutWindow() && random_.chance(50))
+        if (app_.aboutWindow() && random_.chancePercent(50))
             app_.aboutWindow()->close();
         return span.accepted = true;
     case Action::Quit: {
@@ -831,7 +814,7 @@ bool Sequence::act(Action action, Span &span)
         bool result = false;
         main->menus()->refresh();
         QAction *item = main->menus()->item(Command::FileQuit);
-        if (random_.chance(50) && item->isEnabled()) {
+        if (random_.chancePercent(50) && item->isEnabled()) {
             item->trigger();
             result = app_.outputWindows().isEmpty() && !main->isVisible();
         } else {
@@ -866,7 +849,7 @@ void Sequence::meanwhile(Modality modality, QWidget *parent, const char *questio
     // Only the command that is running asks; one started meanwhile must have been refused.
     if (current_ && current_->nested)
         problem(QStringLiteral("a step done meanwhile asks the %1 question").arg(QLatin1String(question)));
-    if (depth_ <= 2 && random_.chance(modality == Modality::Window ? 60 : 20)) {
+    if (depth_ <= 2 && random_.chancePercent(modality == Modality::Window ? 60 : 20)) {
         const int count = modality == Modality::Window ? 1 + random_.below(3) : 1;
         QEventLoop loop;
         QTimer::singleShot(0, &loop, [this, &loop, count] {
@@ -884,7 +867,7 @@ void Sequence::meanwhile(Modality modality, QWidget *parent, const char *questio
 QString Sequence::answerOpen(QWidget *parent)
 {
     meanwhile(Modality::Application, parent, "open");
-    if (random_.chance(20)) {
+    if (random_.chancePercent(20)) {
         note(QStringLiteral("  cancelled"));
         return {};
     }
@@ -896,7 +879,7 @@ QString Sequence::answerOpen(QWidget *parent)
 QString Sequence::answerFolder(QWidget *parent)
 {
     meanwhile(Modality::Application, parent, "folder");
-    if (random_.chance(25)) {
+    if (random_.chancePercent(25)) {
         note(QStringLiteral("  cancelled"));
         return {};
     }
@@ -908,13 +891,13 @@ QString Sequence::answerFolder(QWidget *parent)
 QString Sequence::answerSave(QWidget *parent)
 {
     meanwhile(Modality::Application, parent, "save as");
-    if (random_.chance(25)) {
+    if (random_.chancePercent(25)) {
         note(QStringLiteral("  cancelled"));
         return {};
     }
     // Now and then a folder that is not there, so that the save fails.
     const QString path = QDir(root_).filePath(
-        (random_.chance(10) ? QStringLiteral("missing/") : QStringLiteral("saved/"))
+        (random_.chancePercent(10) ? QStringLiteral("missing/") : QStringLiteral("saved/"))
         + QStringLiteral("Saved%1.stl").arg(++saves_));
     note(QStringLiteral("  ") + QDir(root_).relativeFilePath(path));
     if (current_)

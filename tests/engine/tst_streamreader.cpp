@@ -12,6 +12,7 @@
 #include "model/clipappender.h"
 #include "model/streamreader.h"
 #include "modeldump.h"
+#include "random.h"
 #include "recordinghost.h"
 #include "samples.h"
 
@@ -23,24 +24,6 @@ using quendrix::test::clipRows;
 using quendrix::test::RecordingHost;
 
 namespace {
-
-// splitmix64: the same edits from the same seed on every platform.
-class Random {
-public:
-    explicit Random(quint64 seed) : state_(seed) {}
-    quint64 next()
-    {
-        quint64 z = (state_ += 0x9e3779b97f4a7c15ULL);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-        return z ^ (z >> 31);
-    }
-    // From 0 to n - 1.
-    qsizetype below(qsizetype n) { return n > 0 ? qsizetype(next() % quint64(n)) : 0; }
-
-private:
-    quint64 state_;
-};
 
 // Everything a load leaves behind that a user or a later command sees.
 struct Outcome {

@@ -1,6 +1,7 @@
 // quendrix-gen: writes realistic DVD Studio Pro item descriptions (disc or track) for tests, demos and
 // benchmarks. The same options and seed always give the same file.
 #include "fixturebuilder.h"
+#include "random.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -16,28 +17,6 @@
 using namespace quendrix::fixture;
 
 namespace {
-
-// splitmix64: small, fast and the same on every platform and standard library.
-class Random {
-public:
-    explicit Random(quint64 seed) : m_state(seed) {}
-
-    quint64 next()
-    {
-        quint64 z = (m_state += 0x9e3779b97f4a7c15ULL);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-        return z ^ (z >> 31);
-    }
-    // An integer from lo to hi, both included.
-    int between(int lo, int hi) { return lo + int(next() % quint64(hi - lo + 1)); }
-    bool chance(double p) { return double(next() >> 11) * 0x1.0p-53 < p; }
-    template<typename T>
-    const T &pick(const QList<T> &list) { return list.at(between(0, int(list.size()) - 1)); }
-
-private:
-    quint64 m_state;
-};
 
 struct Range {
     int lo = 1;
