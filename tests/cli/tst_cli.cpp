@@ -1,9 +1,5 @@
 // quendrix-cli as scripts use it: its output, files, messages and exit status.
 
-// The test tables of several descriptions, formats and reports are written with plain string
-// literals, as the desktop tests' are.
-#undef QT_NO_CAST_FROM_ASCII
-
 #include "filesizelimit.h"
 #include "fixturebuilder.h"
 
@@ -390,26 +386,35 @@ void TestCli::severalDescriptions_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QStringList>("written");
     QTest::addColumn<QByteArray>("err");
-    QTest::newRow("two, all") << QStringList{"SUMMER", "WINTER"} << QStringList{"--all"} << 0
-                              << QStringList{"SummerTrip-TrkMainMovie-Str1.stl", "SummerTrip-TrkMainMovie-Str2.stl",
-                                             "SummerTrip-TrkExtras-Str1.stl", "WinterTrip-TrkFilm-Str1.stl"}
+    QTest::newRow("two, all") << QStringList{QStringLiteral("SUMMER"), QStringLiteral("WINTER")}
+                              << QStringList{QStringLiteral("--all")} << 0
+                              << QStringList{QStringLiteral("SummerTrip-TrkMainMovie-Str1.stl"),
+                                             QStringLiteral("SummerTrip-TrkMainMovie-Str2.stl"),
+                                             QStringLiteral("SummerTrip-TrkExtras-Str1.stl"),
+                                             QStringLiteral("WinterTrip-TrkFilm-Str1.stl")}
                               << QByteArray();
-    QTest::newRow("a missing one between") << QStringList{"WINTER", "MISSING", "SUMMER"} << QStringList{"--stream-number", "2"}
-                                           << 1 << QStringList{"SummerTrip-TrkMainMovie-Str2.stl"}
-                                           << QByteArray("quendrix-cli: WINTER has no subtitle stream '2'\n"
-                                                         "MISSING: Error while saving the File.\n");
-    QTest::newRow("a broken one first") << QStringList{"BROKEN", "WINTER"} << QStringList{"--language", "french"} << 1
-                                        << QStringList{"WinterTrip-TrkFilm-Str1.stl"}
+    QTest::newRow("a missing one between")
+        << QStringList{QStringLiteral("WINTER"), QStringLiteral("MISSING"), QStringLiteral("SUMMER")}
+        << QStringList{QStringLiteral("--stream-number"), QStringLiteral("2")} << 1
+        << QStringList{QStringLiteral("SummerTrip-TrkMainMovie-Str2.stl")}
+        << QByteArray("quendrix-cli: WINTER has no subtitle stream '2'\n"
+                      "MISSING: Error while saving the File.\n");
+    QTest::newRow("a broken one first") << QStringList{QStringLiteral("BROKEN"), QStringLiteral("WINTER")}
+                                        << QStringList{QStringLiteral("--language"), QStringLiteral("french")} << 1
+                                        << QStringList{QStringLiteral("WinterTrip-TrkFilm-Str1.stl")}
                                         << QByteArray("BROKEN: Error while loading File: \n\nError in Line 1\n"
                                                       "Error in Node No document element found\n");
-    QTest::newRow("one lacks the language") << QStringList{"SUMMER", "WINTER"} << QStringList{"--language", "German"} << 1
-                                            << QStringList{"SummerTrip-TrkMainMovie-Str2.stl"}
-                                            << QByteArray("quendrix-cli: WINTER has no subtitle stream in language 'German'\n");
-    QTest::newRow("none has the language") << QStringList{"WINTER", "WINTER"} << QStringList{"--language", "German"} << 2
-                                           << QStringList{}
-                                           << QByteArray("quendrix-cli: WINTER has no subtitle stream in language 'German'\n"
-                                                         "quendrix-cli: WINTER has no subtitle stream in language 'German'\n"
-                                                         "Try 'quendrix-cli --help' for more information.\n");
+    QTest::newRow("one lacks the language")
+        << QStringList{QStringLiteral("SUMMER"), QStringLiteral("WINTER")}
+        << QStringList{QStringLiteral("--language"), QStringLiteral("German")} << 1
+        << QStringList{QStringLiteral("SummerTrip-TrkMainMovie-Str2.stl")}
+        << QByteArray("quendrix-cli: WINTER has no subtitle stream in language 'German'\n");
+    QTest::newRow("none has the language")
+        << QStringList{QStringLiteral("WINTER"), QStringLiteral("WINTER")}
+        << QStringList{QStringLiteral("--language"), QStringLiteral("German")} << 2 << QStringList{}
+        << QByteArray("quendrix-cli: WINTER has no subtitle stream in language 'German'\n"
+                      "quendrix-cli: WINTER has no subtitle stream in language 'German'\n"
+                      "Try 'quendrix-cli --help' for more information.\n");
 }
 
 void TestCli::severalDescriptions()
@@ -421,22 +426,22 @@ void TestCli::severalDescriptions()
     QFETCH(QByteArray, err);
     QTemporaryDir in;
     QTemporaryDir out;
-    const QMap<QString, QString> paths{{"SUMMER", in.filePath("Summer Trip.dspDisc")},
-                                       {"WINTER", in.filePath("Winter Trip.dspDisc")},
-                                       {"MISSING", in.filePath("gone.dspDisc")},
-                                       {"BROKEN", in.filePath("broken.dspDisc")}};
-    QVERIFY(writeDescriptionFile(paths["SUMMER"], sample()));
-    QVERIFY(writeDescriptionFile(paths["WINTER"], frenchOnly()));
+    const QMap<QString, QString> paths{{QStringLiteral("SUMMER"), in.filePath(QStringLiteral("Summer Trip.dspDisc"))},
+                                       {QStringLiteral("WINTER"), in.filePath(QStringLiteral("Winter Trip.dspDisc"))},
+                                       {QStringLiteral("MISSING"), in.filePath(QStringLiteral("gone.dspDisc"))},
+                                       {QStringLiteral("BROKEN"), in.filePath(QStringLiteral("broken.dspDisc"))}};
+    QVERIFY(writeDescriptionFile(paths[QStringLiteral("SUMMER")], sample()));
+    QVERIFY(writeDescriptionFile(paths[QStringLiteral("WINTER")], frenchOnly()));
     {
-        QFile f(paths["BROKEN"]);
+        QFile f(paths[QStringLiteral("BROKEN")]);
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
-    QStringList args{"export"};
+    QStringList args{QStringLiteral("export")};
     for (const QString &d : std::as_const(descriptions))
         args << paths[d];
     for (auto it = paths.cbegin(); it != paths.cend(); ++it)
         err.replace(it.key().toUtf8(), it.value().toUtf8());
-    const Run r = cli(args + selection + QStringList{"--export-folder", out.path()});
+    const Run r = cli(args + selection + QStringList{QStringLiteral("--export-folder"), out.path()});
     QCOMPARE(r.status, status);
     QCOMPARE(r.err, err);
     QStringList printed;
@@ -486,23 +491,31 @@ void TestCli::jsonReport()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("keep me");
     }
-    QStringList args{"export", file_};
+    QStringList args{QStringLiteral("export"), file_};
     if (missing)
         args << gone;
-    const Run r = cli(args + QStringList{"--all", "--json", "--format", format, "--if-exists", mode, "--export-folder", out.path()});
+    const Run r =
+        cli(args
+            + QStringList{QStringLiteral("--all"), QStringLiteral("--json"), QStringLiteral("--format"), format,
+                          QStringLiteral("--if-exists"), mode, QStringLiteral("--export-folder"), out.path()});
     QCOMPARE(r.status, status);
     QJsonParseError error{};
     const QJsonObject o = QJsonDocument::fromJson(r.out, &error).object();
     QCOMPARE(error.error, QJsonParseError::NoError);
-    QCOMPARE(o.keys(), (QStringList{"descriptions", "exitStatus", "files", "format", "graphicClipsLeftOut"}));
-    QCOMPARE(o.value("exitStatus").toInt(), status);
-    QCOMPARE(o.value("format").toString(), format);
-    QCOMPARE(o.value("graphicClipsLeftOut").toInt(), leftOut);
+    QCOMPARE(o.keys(),
+             (QStringList{QStringLiteral("descriptions"), QStringLiteral("exitStatus"), QStringLiteral("files"),
+                          QStringLiteral("format"), QStringLiteral("graphicClipsLeftOut")}));
+    QCOMPARE(o.value(QStringLiteral("exitStatus")).toInt(), status);
+    QCOMPARE(o.value(QStringLiteral("format")).toString(), format);
+    QCOMPARE(o.value(QStringLiteral("graphicClipsLeftOut")).toInt(), leftOut);
 
-    QJsonArray descriptions{QJsonObject{{"description", file_}, {"status", "loaded"}}};
+    QJsonArray descriptions{
+        QJsonObject{{QStringLiteral("description"), file_}, {QStringLiteral("status"), QStringLiteral("loaded")}}};
     if (missing)
-        descriptions.append(QJsonObject{{"description", gone}, {"status", "failed"}, {"message", "Error while saving the File."}});
-    QCOMPARE(o.value("descriptions").toArray(), descriptions);
+        descriptions.append(QJsonObject{{QStringLiteral("description"), gone},
+                                        {QStringLiteral("status"), QStringLiteral("failed")},
+                                        {QStringLiteral("message"), QStringLiteral("Error while saving the File.")}});
+    QCOMPARE(o.value(QStringLiteral("descriptions")).toArray(), descriptions);
 
     const struct {
         const char *track, *stream, *name;
@@ -512,21 +525,21 @@ void TestCli::jsonReport()
                    {"Extras", "1 (English)", "SummerTrip-TrkExtras-Str1.", 1, 0}};
     QJsonArray files;
     for (const auto &s : streams) {
-        QJsonObject expected{{"description", file_},
-                             {"track", s.track},
-                             {"stream", s.stream},
-                             {"path", folder.filePath(QLatin1String(s.name) + format)},
-                             {"status", "written"},
-                             {"clips", s.clips},
-                             {"graphicClipsLeftOut", s.leftOut}};
+        QJsonObject expected{{QStringLiteral("description"), file_},
+                             {QStringLiteral("track"), QLatin1String(s.track)},
+                             {QStringLiteral("stream"), QLatin1String(s.stream)},
+                             {QStringLiteral("path"), folder.filePath(QLatin1String(s.name) + format)},
+                             {QStringLiteral("status"), QStringLiteral("written")},
+                             {QStringLiteral("clips"), s.clips},
+                             {QStringLiteral("graphicClipsLeftOut"), s.leftOut}};
         if (s.clips == 1 && QLatin1String(s.track) == u"Main Movie") {
-            expected["status"] = existingStatus;
+            expected[QStringLiteral("status")] = existingStatus;
             if (!existingMessage.isEmpty())
-                expected["message"] = existingMessage;
+                expected[QStringLiteral("message")] = existingMessage;
         }
         files.append(expected);
     }
-    QCOMPARE(o.value("files").toArray(), files);
+    QCOMPARE(o.value(QStringLiteral("files")).toArray(), files);
 }
 
 void TestCli::formats_data()
@@ -551,11 +564,13 @@ void TestCli::formats()
     QFETCH(QByteArray, err);
     QTemporaryDir out;
     const QDir folder(out.path());
-    const Run exported = cli({"export", file_, "--all", "--format", format, "--export-folder", out.path()});
+    const Run exported = cli({QStringLiteral("export"), file_, QStringLiteral("--all"), QStringLiteral("--format"),
+                              format, QStringLiteral("--export-folder"), out.path()});
     QCOMPARE(exported.status, 0);
     QCOMPARE(exported.err, err);
-    const QStringList names{"SummerTrip-TrkMainMovie-Str1." + format, "SummerTrip-TrkMainMovie-Str2." + format,
-                            "SummerTrip-TrkExtras-Str1." + format};
+    const QStringList names{QStringLiteral("SummerTrip-TrkMainMovie-Str1.") + format,
+                            QStringLiteral("SummerTrip-TrkMainMovie-Str2.") + format,
+                            QStringLiteral("SummerTrip-TrkExtras-Str1.") + format};
     QStringList printed;
     for (const QString &n : names)
         printed << folder.filePath(n);
@@ -564,13 +579,16 @@ void TestCli::formats()
     QVERIFY2(file.startsWith(start), file.left(80).constData());
 
     // convert writes the same bytes, without a byte-order mark on standard output.
-    const QStringList one{"convert", file_, "--track", "Main Movie", "--stream", "1 (English)", "--format", format};
+    const QStringList one{QStringLiteral("convert"),  file_,
+                          QStringLiteral("--track"),  QStringLiteral("Main Movie"),
+                          QStringLiteral("--stream"), QStringLiteral("1 (English)"),
+                          QStringLiteral("--format"), format};
     const Run shown = cli(one);
     QCOMPARE(shown.status, 0);
     QCOMPARE(shown.err, err); // named by the script's short name
     QCOMPARE(shown.out, file.startsWith("\xEF\xBB\xBF") ? file.mid(3) : file);
     const QString named = out.filePath(QStringLiteral("named.") + format);
-    const Run written = cli(one + QStringList{"--output", named});
+    const Run written = cli(one + QStringList{QStringLiteral("--output"), named});
     QCOMPARE(written.status, 0);
     QCOMPARE(written.err, QByteArray(err).replace("SummerTrip-TrkMainMovie-Str1", "named"));
     QCOMPARE(readFile(named), file);
@@ -608,12 +626,16 @@ void TestCli::usageErrors_data()
                                                      QStringLiteral("--language"), QStringLiteral("Klingon")};
     QTest::newRow("unknown stream number") << QStringList{QStringLiteral("export"), QStringLiteral("FILE"),
                                                           QStringLiteral("--stream-number"), QStringLiteral("11")};
-    QTest::newRow("unknown format") << QStringList{"export", "FILE", "--all", "--format", "txt"};
-    QTest::newRow("separator of another format") << QStringList{"export", "FILE", "--all", "--format", "srt",
-                                                               "--separator", "space"};
-    QTest::newRow("convert of two files") << QStringList{"convert", "FILE", "FILE", "--track", "Extras",
-                                                        "--stream", "1 (English)"};
-    QTest::newRow("export without a file") << QStringList{"export", "--all"};
+    QTest::newRow("unknown format") << QStringList{QStringLiteral("export"), QStringLiteral("FILE"),
+                                                   QStringLiteral("--all"), QStringLiteral("--format"),
+                                                   QStringLiteral("txt")};
+    QTest::newRow("separator of another format") << QStringList{
+        QStringLiteral("export"), QStringLiteral("FILE"),        QStringLiteral("--all"), QStringLiteral("--format"),
+        QStringLiteral("srt"),    QStringLiteral("--separator"), QStringLiteral("space")};
+    QTest::newRow("convert of two files") << QStringList{
+        QStringLiteral("convert"), QStringLiteral("FILE"),     QStringLiteral("FILE"),       QStringLiteral("--track"),
+        QStringLiteral("Extras"),  QStringLiteral("--stream"), QStringLiteral("1 (English)")};
+    QTest::newRow("export without a file") << QStringList{QStringLiteral("export"), QStringLiteral("--all")};
 }
 
 void TestCli::usageErrors()
