@@ -141,17 +141,17 @@ MenuBar::MenuBar(Application &app, QWidget *owner) : QMenuBar(owner), app_(app),
         connect(action, &QAction::triggered, this, [this, run] { run(app_, frontWindow()); });
         items_.insert(c.id, action);
     }
-    // The Window menu follows the window list one entry at a time, so that opening or closing a
-    // window costs each menu one item, however many windows are open. Its separator stands even
-    // while it is the last entry.
+    // The Window menu is filled from the window list when it is about to show. While it is closed
+    // it holds only the entries with a shortcut, so that their keys work, and opening or closing
+    // another window costs it nothing. Its separator stands even while it is the last entry.
     QMenu *windowMenu = menus_.value(MenuId::Window);
     windowMenu->setSeparatorsCollapsible(false);
+    connect(windowMenu, &QMenu::aboutToShow, this, [this] { fillWindowMenu(true); });
+    fillWindowMenu(false);
     const WindowList &list = app.windowList();
-    for (int i = 0; i < list.count(); ++i)
-        windowMenu->addAction(createWindowMenuItem(i));
     connect(&list, &WindowList::inserted, this, &MenuBar::windowEntryInserted);
     connect(&list, &WindowList::removed, this, &MenuBar::windowEntryRemoved);
-    connect(&app, &Application::commandRunningChanged, this, &MenuBar::refresh);
+    connect(&app, &Application::commandRunningChanged, this, &MenuBar::refreshIfInView);
     refresh();
 }
 
@@ -190,6 +190,15 @@ void MenuBar::refresh()
     refreshing_ = false;
     for (auto it = wanted_.cbegin(); it != wanted_.cend(); ++it)
         items_.value(it.key())->setEnabled(it.value());
+}
+
+void MenuBar::refreshIfInView()
+{
+    bool inView = !owner_ || owner_->isActiveWindow();
+    for (QMenu *menu : menus_)
+        inView = inView || menu->isVisible();
+    if (inView)
+        refresh();
 }
 
 void MenuBar::setItemEnabled(Command command, bool enabled)
@@ -241,27 +250,45 @@ QAction *MenuBar::createWindowMenuItem(int entry)
     return item;
 }
 
-QAction *MenuBar::windowMenuItem(int entry) const
-{
-    const QList<QAction *> items = menus_.value(MenuId::Window)->actions();
-    return items.value(entry);
-}
-
-void MenuBar::windowEntryInserted(int entry)
+void MenuBar::fillWindowMenu(bool everyEntry)
 {
     QMenu *menu = menus_.value(MenuId::Window);
-    menu->insertAction(windowMenuItem(entry), createWindowMenuItem(entry));
-}
-
-void MenuBar::windowEntryRemoved(int entry)
-{
-    QMenu *menu = menus_.value(MenuId::Window);
-    if (QAction *item = windowMenuItem(entry)) {
+    for (QAction *item : menu->actions()) {
         menu->removeAction(item);
         // Deleted at once: an item waiting in the event queue costs every later deletion a search
         // of that queue.
         delete item;
     }
+    const WindowList &list = app_.windowList();
+    for (int i = 0; i < list.count(); ++i)
+        if (everyEntry || !list.at(i).shortcut.isEmpty())
+            menu->addAction(createWindowMenuItem(i));
+    windowMenuFilled_ = everyEntry;
+}
+
+void MenuBar::windowEntryInserted(int entry)
+{
+    // An open menu follows the list at once; a closed one only for an entry with a shortcut.
+    if (menus_.value(MenuId::Window)->isVisible())
+        fillWindowMenu(true);
+    else if (windowMenuFilled_ || !app_.windowList().at(entry).shortcut.isEmpty())
+        fillWindowMenu(false);
+}
+
+void MenuBar::windowEntryRemoved()
+{
+    QMenu *menu = menus_.value(MenuId::Window);
+    if (menu->isVisible()) {
+        fillWindowMenu(true);
+        return;
+    }
+    // A closed menu holds the entries with a shortcut, which stand at the start of the list.
+    bool gone = windowMenuFilled_;
+    for (QAction *item : menu->actions())
+        if (auto *entry = qobject_cast<WindowMenuItem *>(item))
+            gone = gone || app_.windowList().indexOf(entry->window()) < 0;
+    if (gone)
+        fillWindowMenu(false);
 }
 
 bool MenuBar::event(QEvent *event)

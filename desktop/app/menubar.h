@@ -76,12 +76,14 @@ public:
     QWidget *frontWindow() const;
     // Applies the texts, the automatic enabling and the front window's own enabling.
     void refresh();
+    // The same, for a bar whose items can be seen or reached by their keys now: the shared bar,
+    // the bar of the active window, or one with an open menu. Any other bar is refreshed when its
+    // window becomes active or one of its menus is about to show.
+    void refreshIfInView();
     // Enables or disables the item of `command`. Inside refresh() the states are gathered first
     // and each item changes once at most: every change of an item with a shortcut searches all
     // shortcuts of the program, and with many windows open there are thousands.
     void setItemEnabled(Command command, bool enabled);
-    // The item of the Window menu that shows `entry` of the application's window list.
-    QAction *windowMenuItem(int entry) const;
 
 protected:
     bool event(QEvent *event) override;
@@ -89,8 +91,9 @@ protected:
 private:
     void enableEditItems();
     QAction *createWindowMenuItem(int entry);
+    void fillWindowMenu(bool everyEntry);
     void windowEntryInserted(int entry);
-    void windowEntryRemoved(int entry);
+    void windowEntryRemoved();
 
     Application &app_;
     QPointer<QWidget> owner_;
@@ -98,6 +101,7 @@ private:
     QHash<Command, QAction *> items_;
     QHash<Command, bool> wanted_; // the states refresh() gathers
     bool refreshing_ = false;
+    bool windowMenuFilled_ = false; // the Window menu has an item for every entry of the list
 };
 
 } // namespace quendrix::desktop

@@ -223,7 +223,7 @@ bool WindowSTL::eventFilter(QObject *watched, QEvent *event)
 void WindowSTL::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ActivationChange && menuBar_)
-        menuBar_->refresh();
+        menuBar_->refreshIfInView();
     QMainWindow::changeEvent(event);
 }
 

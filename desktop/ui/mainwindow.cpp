@@ -573,7 +573,7 @@ void Window1::enableMenuItems(MenuBar &bar)
 void Window1::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ActivationChange && menuBar_)
-        menuBar_->refresh();
+        menuBar_->refreshIfInView();
     QMainWindow::changeEvent(event);
 }
 

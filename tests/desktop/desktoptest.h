@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QList>
 #include <QLocale>
+#include <QMenu>
 #include <QStringList>
 
 #include <functional>
@@ -24,6 +25,14 @@
 #include <memory>
 
 namespace quendrix::desktop::test {
+
+// The items of `menu` as a person sees them: once it has been about to show, as it is before it
+// opens.
+inline QList<QAction *> shownItems(QMenu *menu)
+{
+    emit menu->aboutToShow();
+    return menu->actions();
+}
 
 // The kinds of question the program asks.
 enum class Question { OpenFile, Folder, SaveFile, Collision, Close, Message };

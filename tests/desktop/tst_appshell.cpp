@@ -126,9 +126,10 @@ void TestAppShell::windowMenuAtStart()
 {
     AppFixture f;
     QMenu *menu = f.app.mainWindow()->menus()->menu(MenuId::Window);
+    const QList<QAction *> items = shownItems(menu);
     QCOMPARE(menuTexts(menu), (QStringList{"Quendrix", "-"}));
-    QCOMPARE(menu->actions().at(0)->shortcut(), QKeySequence(QStringLiteral("Ctrl+0")));
-    auto *entry = qobject_cast<WindowMenuItem *>(menu->actions().at(0));
+    QCOMPARE(items.at(0)->shortcut(), QKeySequence(QStringLiteral("Ctrl+0")));
+    auto *entry = qobject_cast<WindowMenuItem *>(items.at(0));
     QVERIFY(entry);
     QVERIFY(entry->IsWindow(f.app.mainWindow()));
 }

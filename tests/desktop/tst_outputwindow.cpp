@@ -54,7 +54,7 @@ void settle()
 QStringList windowMenuTexts(MenuBar *bar)
 {
     QStringList texts;
-    for (QAction *a : bar->menu(MenuId::Window)->actions())
+    for (QAction *a : shownItems(bar->menu(MenuId::Window)))
         texts.append(a->isSeparator() ? QStringLiteral("-") : a->text());
     return texts;
 }
@@ -315,7 +315,7 @@ void TestOutputWindow::windowMenuEntries()
     QCOMPARE(windowMenuTexts(second->menus()), windowMenuTexts(mainBar));
 
     // Equal titles, different windows: each entry stands for its own window.
-    const QList<QAction *> items = mainBar->menu(MenuId::Window)->actions();
+    const QList<QAction *> items = shownItems(mainBar->menu(MenuId::Window));
     auto *entry2 = qobject_cast<WindowMenuItem *>(items.at(2));
     auto *entry3 = qobject_cast<WindowMenuItem *>(items.at(3));
     QVERIFY(entry2 && entry3);
@@ -337,7 +337,7 @@ void TestOutputWindow::windowMenuEntries()
     // Closing removes the window's own entry.
     QVERIFY(first->close());
     settle();
-    const QList<QAction *> left = mainBar->menu(MenuId::Window)->actions();
+    const QList<QAction *> left = shownItems(mainBar->menu(MenuId::Window));
     QCOMPARE(left.size(), 3);
     QVERIFY(qobject_cast<WindowMenuItem *>(left.at(2))->IsWindow(second));
     QCOMPARE(f.app.windowList().indexOf(second), 2);

@@ -76,7 +76,7 @@ QStringList stlFiles(const QString &folder)
 QList<QWidget *> listedWindows(MenuBar *bar)
 {
     QList<QWidget *> windows;
-    for (QAction *a : bar->menu(MenuId::Window)->actions()) {
+    for (QAction *a : shownItems(bar->menu(MenuId::Window))) {
         auto *item = qobject_cast<WindowMenuItem *>(a);
         windows.append(item ? item->window() : nullptr);
     }
@@ -161,6 +161,10 @@ private slots:
     void queuedDocumentsLoadInOrder();
     void windowMenuFollowsTheWindows_data();
     void windowMenuFollowsTheWindows();
+    void openWindowMenuFollows_data();
+    void openWindowMenuFollows();
+    void windowMenuKeysWhileClosed_data();
+    void windowMenuKeysWhileClosed();
     void windowMenuSeparator_data();
     void windowMenuSeparator();
     void windowMenuShowsAmpersands_data();
@@ -774,6 +778,86 @@ void TestOverlap::windowMenuFollowsTheWindows()
     QCOMPARE(f.app.outputWindows().size(), count - closeOrder.size());
 }
 
+void TestOverlap::openWindowMenuFollows_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QList<int>>("closed");
+    QTest::newRow("one of three closes") << 3 << QList<int>{1};
+    QTest::newRow("the only one closes") << 1 << QList<int>{0};
+    QTest::newRow("the first and the last close") << 4 << QList<int>{0, 3};
+}
+
+// A Window menu that is open while windows close (a window that opens comes to the front and
+// closes it) drops their entries at once.
+void TestOverlap::openWindowMenuFollows()
+{
+    QFETCH(int, count);
+    QFETCH(QList<int>, closed);
+    AppFixture f;
+    QList<QPointer<WindowSTL>> windows;
+    for (int i = 0; i < count; ++i)
+        windows.append(f.app.MakeNewWindow(named(QStringLiteral("W%1.stl").arg(i))));
+    QMenu *menu = f.app.mainWindow()->menus()->menu(MenuId::Window);
+    menu->popup(f.app.mainWindow()->geometry().center());
+    QCOMPARE(menu->actions().size(), 2 + count);
+    for (int i : closed)
+        QVERIFY(windows[i]->close());
+    QCOMPARE(menu->isVisible(), true);
+    QList<QWidget *> listed;
+    for (QAction *a : menu->actions()) {
+        auto *item = qobject_cast<WindowMenuItem *>(a);
+        listed.append(item ? item->window() : nullptr);
+    }
+    QCOMPARE(listed, expectedListing(f.app));
+    menu->hide();
+}
+
+void TestOverlap::windowMenuKeysWhileClosed_data()
+{
+    QTest::addColumn<int>("windows");
+    QTest::addColumn<bool>("shownBefore");
+    QTest::newRow("at start-up") << 0 << false;
+    QTest::newRow("with output windows") << 3 << false;
+    QTest::newRow("after some closed") << -3 << false;
+    QTest::newRow("with output windows, shown before") << 3 << true;
+    QTest::newRow("after some closed, shown before") << -3 << true;
+}
+
+// A closed Window menu keeps the entries with a shortcut, so that their keys work without it: in
+// every bar, before the menu was ever shown and after windows opened and closed.
+void TestOverlap::windowMenuKeysWhileClosed()
+{
+    QFETCH(int, windows);
+    QFETCH(bool, shownBefore);
+    AppFixture f;
+    QList<WindowSTL *> opened;
+    for (int i = 0; i < qAbs(windows); ++i)
+        opened.append(f.app.MakeNewWindow(named(QStringLiteral("W%1.stl").arg(i))));
+    const auto bars = [&] {
+        QList<MenuBar *> list{f.app.mainWindow()->menus()};
+        for (WindowSTL *w : f.app.outputWindows())
+            list.append(w->menus());
+        return list;
+    };
+    if (shownBefore)
+        for (MenuBar *bar : bars())
+            shownItems(bar->menu(MenuId::Window));
+    if (windows < 0) {
+        QVERIFY(opened.first()->close());
+        QVERIFY(opened.last()->close());
+        settle();
+    }
+    for (MenuBar *bar : bars()) {
+        QStringList keys;
+        for (QAction *a : bar->menu(MenuId::Window)->actions()) {
+            auto *item = qobject_cast<WindowMenuItem *>(a);
+            if (!a->shortcut().isEmpty())
+                keys.append(a->shortcut().toString() + (item && item->IsWindow(f.app.mainWindow()) ? " main" : " other"));
+        }
+        QCOMPARE(keys, QStringList{"Ctrl+0 main"});
+    }
+}
+
 void TestOverlap::windowMenuSeparator_data()
 {
     QTest::addColumn<int>("windows");
@@ -801,7 +885,7 @@ void TestOverlap::windowMenuSeparator()
         bars.append(w->menus());
     for (MenuBar *bar : bars) {
         QMenu *menu = bar->menu(MenuId::Window);
-        QAction *separator = menu->actions().value(1);
+        QAction *separator = shownItems(menu).value(1);
         QVERIFY(separator);
         QCOMPARE(separator->isSeparator(), true);
         QCOMPARE(separator->text(), QString());
@@ -827,7 +911,7 @@ void TestOverlap::windowMenuShowsAmpersands()
     AppFixture f;
     WindowSTL *w = f.app.MakeNewWindow(named(title));
     for (MenuBar *bar : {f.app.mainWindow()->menus(), w->menus()}) {
-        auto *item = qobject_cast<WindowMenuItem *>(bar->menu(MenuId::Window)->actions().value(2));
+        auto *item = qobject_cast<WindowMenuItem *>(shownItems(bar->menu(MenuId::Window)).value(2));
         QVERIFY(item);
         QCOMPARE(item->iconText(), title);
         QCOMPARE(QKeySequence::mnemonic(item->text()), QKeySequence());

@@ -778,7 +778,7 @@ bool Sequence::act(Action action, Span &span)
             if (w != blocked_)
                 bars.append(w->menus());
         MenuBar *bar = bars.at(random_.below(int(bars.size())));
-        const QList<QAction *> items = bar->menu(MenuId::Window)->actions();
+        const QList<QAction *> items = shownItems(bar->menu(MenuId::Window));
         QAction *item = items.value(random_.below(int(items.size())));
         if (!item || item->isSeparator())
             return false;
@@ -969,7 +969,7 @@ void Sequence::checkListing(const QString &when)
         bars.append(w->menus());
     for (MenuBar *bar : bars) {
         QList<QWidget *> listed;
-        for (QAction *a : bar->menu(MenuId::Window)->actions()) {
+        for (QAction *a : shownItems(bar->menu(MenuId::Window))) {
             auto *item = qobject_cast<WindowMenuItem *>(a);
             listed.append(item ? item->window() : nullptr);
         }
