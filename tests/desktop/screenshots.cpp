@@ -7,6 +7,7 @@
 #include "app/application.h"
 #include "app/pictures.h"
 #include "fixturebuilder.h"
+#include "formats/outputformat.h"
 #include "i18n/texts.h"
 #include "i18n/translations.h"
 #include "output/outputwindow.h"
@@ -122,9 +123,13 @@ int main(int argc, char *argv[])
     main->popup(Popup::StreamNumber)->setCurrentIndex(2);
     tabs->setCurrentIndex(1);
     ok &= save(main, folder, QStringLiteral("main-loaded-page2"), suffix);
+    // One page with another format than STL: the separator and its sample are greyed then.
     main->popup(Popup::Languages)->setCurrentIndex(3);
+    if (const OutputFormat *srt = formatById(u"srt"))
+        main->chooseFormat(*srt);
     tabs->setCurrentIndex(2);
     ok &= save(main, folder, QStringLiteral("main-loaded-page3"), suffix);
+    main->chooseFormat(stlFormat());
     tabs->setCurrentIndex(3);
     ok &= save(main, folder, QStringLiteral("main-loaded-page4"), suffix);
 
