@@ -84,14 +84,6 @@ const QHash<QString, Texts> &textsByLanguage()
     return texts;
 }
 
-const QStringList kResolutions = {
-    QStringLiteral("DVDResolution720x576at25i"),     QStringLiteral("DVDResolution720x480at2997i"),
-    QStringLiteral("DVDResolution720x576at50p"),     QStringLiteral("DVDResolution720x480at5994p"),
-    QStringLiteral("DVDResolution1280x720at50p"),    QStringLiteral("DVDResolution1920x1080at25i"),
-    QStringLiteral("DVDResolution1440x1080at2997i"), QStringLiteral("DVDResolution1280x720at5994p"),
-    QStringLiteral("DVDResolution1440x1080at25i"),   QStringLiteral("DVDResolution1920x1080at2997i"),
-};
-
 const QStringList kTrackNames = {
     QStringLiteral("Main Feature"),         QStringLiteral("Making-of"),
     QStringLiteral("Harbour & Lighthouse"), QStringLiteral("\xc3\x9c" "ber die Reise"),
@@ -397,7 +389,7 @@ int main(int argc, char *argv[])
     for (QString r : parser.values(resolutionOpt))
         o.resolutions.append(r.startsWith(QLatin1String("DVDResolution")) ? r : QStringLiteral("DVDResolution") + r);
     if (o.resolutions.isEmpty())
-        o.resolutions = kResolutions;
+        o.resolutions = trackResolutions();
     o.languages = parser.value(languagesOpt).split(QLatin1Char(','), Qt::SkipEmptyParts);
     if (o.languages.isEmpty()) {
         err << "quendrix-gen: --languages needs at least one language\n";
