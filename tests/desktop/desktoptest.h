@@ -2,9 +2,6 @@
 // loaded item description.
 #pragma once
 
-// The test tables are written with plain string literals; include this header first.
-#undef QT_NO_CAST_FROM_ASCII
-
 #include "app/application.h"
 #include "app/dialoganswers.h"
 #include "app/platform.h"

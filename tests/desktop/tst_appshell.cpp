@@ -113,11 +113,11 @@ void TestAppShell::menuOrder()
     QCOMPARE(titles, (QStringList{QStringLiteral("FileMenu=") + App::kDatei(), QStringLiteral("EditMenu=") + App::kEdit(),
                                   QStringLiteral("WindowMenu=") + App::kFenster(), QStringLiteral("HelpMenu=") + App::kHilfe()}));
     QCOMPARE(menuTexts(bar->menu(MenuId::File)),
-             (QStringList{App::kOeffnen(), "-", App::kNeu(), App::kFensterClose(), "-", App::kSpeichern(),
-                          App::kExportieren(), "-", "Quit"}));
+             (QStringList{App::kOeffnen(), QStringLiteral("-"), App::kNeu(), App::kFensterClose(), QStringLiteral("-"),
+                          App::kSpeichern(), App::kExportieren(), QStringLiteral("-"), QStringLiteral("Quit")}));
     QCOMPARE(menuTexts(bar->menu(MenuId::Edit)),
-             (QStringList{App::KUndo(), "-", App::kCut(), App::kCopy(), App::kPaste(), App::kEditClear(), "-",
-                          App::kSelectAll()}));
+             (QStringList{App::KUndo(), QStringLiteral("-"), App::kCut(), App::kCopy(), App::kPaste(),
+                          App::kEditClear(), QStringLiteral("-"), App::kSelectAll()}));
     QCOMPARE(bar->item(QStringLiteral("UntitledMenu1"))->isSeparator(), true);
     QCOMPARE(int(menuCommands().size()), 14);
 }
@@ -127,7 +127,7 @@ void TestAppShell::windowMenuAtStart()
     AppFixture f;
     QMenu *menu = f.app.mainWindow()->menus()->menu(MenuId::Window);
     const QList<QAction *> items = shownItems(menu);
-    QCOMPARE(menuTexts(menu), (QStringList{"Quendrix", "-"}));
+    QCOMPARE(menuTexts(menu), (QStringList{QStringLiteral("Quendrix"), QStringLiteral("-")}));
     QCOMPARE(items.at(0)->shortcut(), QKeySequence(QStringLiteral("Ctrl+0")));
     auto *entry = qobject_cast<WindowMenuItem *>(items.at(0));
     QVERIFY(entry);
@@ -144,7 +144,8 @@ void TestAppShell::mainWindowEnabling()
         if (bar->item(c.id)->isEnabled())
             enabled.append(QLatin1String(c.name));
     // No text field has the focus, so the edit commands are off too.
-    QCOMPARE(enabled, (QStringList{"FileOpen", "FileQuit", "HelpAbout"}));
+    QCOMPARE(enabled,
+             (QStringList{QStringLiteral("FileOpen"), QStringLiteral("FileQuit"), QStringLiteral("HelpAbout")}));
 }
 
 void TestAppShell::documentsFromTheDesktop()

@@ -266,8 +266,10 @@ void TestMainWindow::loadFillsPopups()
     QCOMPARE(rows(control<QComboBox>(w, "popUpWichStream")),
              (QStringList{SprachModul::W1_PopUpWichStream(), QStringLiteral("-"), QStringLiteral("1"),
                           QStringLiteral("2")}));
-    QCOMPARE(enabledControls(w), (QStringList{"PopupTrack", "popUpWichStream", "popUpLanguages",
-                                              "btnOpenAllStreams", "btnExportAllStreams", "btnSelectExportFolder"}));
+    QCOMPARE(enabledControls(w),
+             (QStringList{QStringLiteral("PopupTrack"), QStringLiteral("popUpWichStream"),
+                          QStringLiteral("popUpLanguages"), QStringLiteral("btnOpenAllStreams"),
+                          QStringLiteral("btnExportAllStreams"), QStringLiteral("btnSelectExportFolder")}));
     QCOMPARE(control<QLabel>(w, "StaticText2")->text(), SprachModul::W1_Text2_1() + u'4' + SprachModul::W1_Text2_2());
     QCOMPARE(w->windowTitle(), QStringLiteral("Summer Trip.dspDisc"));
     QCOMPARE(control<QLineEdit>(w, "efAbsDateiPfad")->text(), QDir::toNativeSeparators(path));
@@ -314,43 +316,62 @@ void TestMainWindow::selectionLogic_data()
 
     const QString track = SprachModul::W1_PopUpTrack(), stream = SprachModul::W1_PopUpStream(),
                   number = SprachModul::W1_PopUpWichStream(), language = SprachModul::W1_PopUpLanguages();
-    const QStringList batch{"btnOpenAllStreams", "btnExportAllStreams", "btnSelectExportFolder"};
+    const QStringList batch{QStringLiteral("btnOpenAllStreams"), QStringLiteral("btnExportAllStreams"),
+                            QStringLiteral("btnSelectExportFolder")};
 
-    QTest::newRow("track chosen")
-        << QStringList{"PopupTrack=Main Movie"}
-        << QStringList{"PopupTrack", "PopupStream", "popUpWichStream", "popUpLanguages"} + batch
-        << QStringList{"Main Movie", stream, number, language}
-        << QStringList{"Main Movie", stream, "", ""};
+    QTest::newRow("track chosen") << QStringList{QStringLiteral("PopupTrack=Main Movie")}
+                                  << QStringList{QStringLiteral("PopupTrack"), QStringLiteral("PopupStream"),
+                                                 QStringLiteral("popUpWichStream"), QStringLiteral("popUpLanguages")}
+                                         + batch
+                                  << QStringList{QStringLiteral("Main Movie"), stream, number, language}
+                                  << QStringList{QStringLiteral("Main Movie"), stream, QString(), QString()};
     QTest::newRow("stream chosen")
-        << QStringList{"PopupTrack=Main Movie", "PopupStream=2 (German)"}
-        << QStringList{"PopupTrack", "PopupStream", "btnOpenThis", "btnExportThis", "popUpWichStream", "popUpLanguages"} + batch
-        << QStringList{"Main Movie", "2 (German)", number, language}
-        << QStringList{"Main Movie", "2 (German)", "", ""};
+        << QStringList{QStringLiteral("PopupTrack=Main Movie"), QStringLiteral("PopupStream=2 (German)")}
+        << QStringList{QStringLiteral("PopupTrack"),      QStringLiteral("PopupStream"),
+                       QStringLiteral("btnOpenThis"),     QStringLiteral("btnExportThis"),
+                       QStringLiteral("popUpWichStream"), QStringLiteral("popUpLanguages")}
+               + batch
+        << QStringList{QStringLiteral("Main Movie"), QStringLiteral("2 (German)"), number, language}
+        << QStringList{QStringLiteral("Main Movie"), QStringLiteral("2 (German)"), QString(), QString()};
     QTest::newRow("track prompt keeps the stream buttons")
-        << QStringList{"PopupTrack=Main Movie", "PopupStream=2 (German)", "PopupTrack=#0"}
-        << QStringList{"PopupTrack", "btnOpenThis", "btnExportThis", "popUpWichStream", "popUpLanguages"} + batch
-        << QStringList{track, "2 (German)", number, language}
-        << QStringList{"Main Movie", "2 (German)", "", ""};
+        << QStringList{QStringLiteral("PopupTrack=Main Movie"), QStringLiteral("PopupStream=2 (German)"),
+                       QStringLiteral("PopupTrack=#0")}
+        << QStringList{QStringLiteral("PopupTrack"), QStringLiteral("btnOpenThis"), QStringLiteral("btnExportThis"),
+                       QStringLiteral("popUpWichStream"), QStringLiteral("popUpLanguages")}
+               + batch
+        << QStringList{track, QStringLiteral("2 (German)"), number, language}
+        << QStringList{QStringLiteral("Main Movie"), QStringLiteral("2 (German)"), QString(), QString()};
     QTest::newRow("language after a stream")
-        << QStringList{"PopupTrack=Main Movie", "PopupStream=1 (English)", "popUpLanguages=German"}
-        << QStringList{"PopupTrack", "popUpWichStream", "popUpLanguages", "btnOpenAllLanguages", "btnExportAllLanguages"} + batch
-        << QStringList{track, stream, number, "German"}
-        << QStringList{"Main Movie", stream, "", "German"};
+        << QStringList{QStringLiteral("PopupTrack=Main Movie"), QStringLiteral("PopupStream=1 (English)"),
+                       QStringLiteral("popUpLanguages=German")}
+        << QStringList{QStringLiteral("PopupTrack"), QStringLiteral("popUpWichStream"),
+                       QStringLiteral("popUpLanguages"), QStringLiteral("btnOpenAllLanguages"),
+                       QStringLiteral("btnExportAllLanguages")}
+               + batch
+        << QStringList{track, stream, number, QStringLiteral("German")}
+        << QStringList{QStringLiteral("Main Movie"), stream, QString(), QStringLiteral("German")};
     QTest::newRow("stream number clears the language")
-        << QStringList{"popUpLanguages=German", "popUpWichStream=2"}
-        << QStringList{"PopupTrack", "popUpWichStream", "btnOpenStreamOfEachTrack", "btnExportStreamOfEachTrack", "popUpLanguages"} + batch
-        << QStringList{track, stream, "2", language}
-        << QStringList{"", stream, "2", "German"};
+        << QStringList{QStringLiteral("popUpLanguages=German"), QStringLiteral("popUpWichStream=2")}
+        << QStringList{QStringLiteral("PopupTrack"), QStringLiteral("popUpWichStream"),
+                       QStringLiteral("btnOpenStreamOfEachTrack"), QStringLiteral("btnExportStreamOfEachTrack"),
+                       QStringLiteral("popUpLanguages")}
+               + batch
+        << QStringList{track, stream, QStringLiteral("2"), language}
+        << QStringList{QString(), stream, QStringLiteral("2"), QStringLiteral("German")};
     QTest::newRow("language prompt keeps the language")
-        << QStringList{"popUpLanguages=English", "popUpLanguages=#0"}
-        << QStringList{"PopupTrack", "popUpWichStream", "popUpLanguages"} + batch
+        << QStringList{QStringLiteral("popUpLanguages=English"), QStringLiteral("popUpLanguages=#0")}
+        << QStringList{QStringLiteral("PopupTrack"), QStringLiteral("popUpWichStream"),
+                       QStringLiteral("popUpLanguages")}
+               + batch
         << QStringList{track, stream, number, language}
-        << QStringList{"", stream, "", "English"};
+        << QStringList{QString(), stream, QString(), QStringLiteral("English")};
     QTest::newRow("track after a stream number")
-        << QStringList{"popUpWichStream=1", "PopupTrack=Extras"}
-        << QStringList{"PopupTrack", "PopupStream", "popUpWichStream", "popUpLanguages"} + batch
-        << QStringList{"Extras", stream, number, language}
-        << QStringList{"Extras", stream, "1", ""};
+        << QStringList{QStringLiteral("popUpWichStream=1"), QStringLiteral("PopupTrack=Extras")}
+        << QStringList{QStringLiteral("PopupTrack"), QStringLiteral("PopupStream"), QStringLiteral("popUpWichStream"),
+                       QStringLiteral("popUpLanguages")}
+               + batch
+        << QStringList{QStringLiteral("Extras"), stream, number, language}
+        << QStringList{QStringLiteral("Extras"), stream, QStringLiteral("1"), QString()};
 }
 
 void TestMainWindow::selectionLogic()
@@ -467,8 +488,9 @@ void TestMainWindow::formatChoice()
     QVERIFY(batch.mkdir(QStringLiteral("batch")) && batch.cd(QStringLiteral("batch")));
     f.app.engine().setExportFolder(batch.path());
     control<QPushButton>(w, "btnExportAllStreams")->click();
-    const QStringList names{"SummerTrip-TrkExtras-Str1." + format, "SummerTrip-TrkMainMovie-Str1." + format,
-                            "SummerTrip-TrkMainMovie-Str2." + format};
+    const QStringList names{QStringLiteral("SummerTrip-TrkExtras-Str1.") + format,
+                            QStringLiteral("SummerTrip-TrkMainMovie-Str1.") + format,
+                            QStringLiteral("SummerTrip-TrkMainMovie-Str2.") + format};
     QCOMPARE(batch.entryList(QDir::Files, QDir::Name), names);
     choose(w, QStringLiteral("popUpLanguages=German"));
     control<QPushButton>(w, "btnOpenAllLanguages")->click();
@@ -734,10 +756,10 @@ void TestMainWindow::clippedTextsShowWhole_data()
 
     QTest::newRow("short names") << "Summer Trip" << "Main Movie" << "" << 750 << QStringList();
     QTest::newRow("long track name") << "Summer Trip" << longTrack << "" << 750
-                                     << QStringList{"PopupTrack", "STTrack"};
-    QTest::newRow("long disc name") << longDisc << "Main Movie" << "" << 750 << QStringList{"STDiscName"};
+                                     << QStringList{QStringLiteral("PopupTrack"), QStringLiteral("STTrack")};
+    QTest::newRow("long disc name") << longDisc << "Main Movie" << "" << 750 << QStringList{QStringLiteral("STDiscName")};
     QTest::newRow("deep folder") << "Summer Trip" << "Main Movie" << deep << 750
-                                 << QStringList{"efAbsDateiPfad", "efAbsExportPfad"};
+                                 << QStringList{QStringLiteral("efAbsDateiPfad"), QStringLiteral("efAbsExportPfad")};
     QTest::newRow("deep folder, wide window") << "Summer Trip" << "Main Movie" << deep << 3000 << QStringList();
 }
 

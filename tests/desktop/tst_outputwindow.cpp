@@ -311,7 +311,7 @@ void TestOutputWindow::windowMenuEntries()
     WindowSTL *second = f.app.MakeNewWindow(sample());
     MenuBar *mainBar = f.app.mainWindow()->menus();
     const QString title = QStringLiteral("SummerTrip-TrkMainMovie-Str1.stl");
-    QCOMPARE(windowMenuTexts(mainBar), (QStringList{"Quendrix", "-", title, title}));
+    QCOMPARE(windowMenuTexts(mainBar), (QStringList{QStringLiteral("Quendrix"), QStringLiteral("-"), title, title}));
     QCOMPARE(windowMenuTexts(second->menus()), windowMenuTexts(mainBar));
 
     // Equal titles, different windows: each entry stands for its own window.

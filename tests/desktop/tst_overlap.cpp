@@ -264,7 +264,7 @@ void TestOverlap::openWhileBatchRuns()
     QCoreApplication::processEvents();
     QCOMPARE(w->windowTitle(), QStringLiteral("Third.dspDisc"));
     QCOMPARE(f.app.pendingDocuments(), QStringList());
-    QCOMPARE(f.app.engine().trackRows(), (QStringList{"T1", "T2"}));
+    QCOMPARE(f.app.engine().trackRows(), (QStringList{QStringLiteral("T1"), QStringLiteral("T2")}));
     QCOMPARE(f.app.outputWindows().size(), 12);
 }
 
@@ -737,8 +737,10 @@ void TestOverlap::queuedDocumentsLoadInOrder()
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    QCOMPARE(seenTitles, (QStringList{"A.dspDisc", "B.dspDisc", "C.dspDisc"}));
-    QCOMPARE(f.app.engine().trackRows(), (QStringList{"T1", "T2", "T3"}));
+    QCOMPARE(seenTitles,
+             (QStringList{QStringLiteral("A.dspDisc"), QStringLiteral("B.dspDisc"), QStringLiteral("C.dspDisc")}));
+    QCOMPARE(f.app.engine().trackRows(),
+             (QStringList{QStringLiteral("T1"), QStringLiteral("T2"), QStringLiteral("T3")}));
 }
 
 void TestOverlap::windowMenuFollowsTheWindows_data()
@@ -852,9 +854,11 @@ void TestOverlap::windowMenuKeysWhileClosed()
         for (QAction *a : bar->menu(MenuId::Window)->actions()) {
             auto *item = qobject_cast<WindowMenuItem *>(a);
             if (!a->shortcut().isEmpty())
-                keys.append(a->shortcut().toString() + (item && item->IsWindow(f.app.mainWindow()) ? " main" : " other"));
+                keys.append(a->shortcut().toString()
+                            + (item && item->IsWindow(f.app.mainWindow()) ? QStringLiteral(" main")
+                                                                          : QStringLiteral(" other")));
         }
-        QCOMPARE(keys, QStringList{"Ctrl+0 main"});
+        QCOMPARE(keys, QStringList{QStringLiteral("Ctrl+0 main")});
     }
 }
 

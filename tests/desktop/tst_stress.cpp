@@ -303,7 +303,11 @@ private:
     void note(const QString &line) { log_.append(QString(depth_ * 2, u' ') + line); }
     void problem(const QString &what)
     {
-        problems_.append(QStringLiteral("step %1 (%2): %3").arg(log_.size()).arg(current_ ? actionName(current_->action) : "between steps", what));
+        problems_.append(
+            QStringLiteral("step %1 (%2): %3")
+                .arg(log_.size())
+                .arg(current_ ? QString::fromLatin1(actionName(current_->action)) : QStringLiteral("between steps"),
+                     what));
     }
     void windowListed(int index);
     void checkListing(const QString &when);
@@ -385,11 +389,14 @@ void Sequence::writeDocuments()
     };
     const QList<Spec> specs = {
         {QStringLiteral("alpha"), QStringLiteral("Alpha.dspDisc"),
-         disc(QStringLiteral("Alpha"), {L{{"1", en}, {"2", de}}, L{{"1", en}, {"2", fr}}})},
+         disc(QStringLiteral("Alpha"), {L{{QStringLiteral("1"), en}, {QStringLiteral("2"), de}},
+                                        L{{QStringLiteral("1"), en}, {QStringLiteral("2"), fr}}})},
         {QStringLiteral("beta"), QStringLiteral("Beta Disc.dspDisc"),
-         disc(QStringLiteral("Beta Disc"), {L{{"1", de}, {"2", en}, {"3", de}}})},
+         disc(QStringLiteral("Beta Disc"),
+              {L{{QStringLiteral("1"), de}, {QStringLiteral("2"), en}, {QStringLiteral("3"), de}}})},
         {QStringLiteral("gamma"), QStringLiteral("Gamma.xml"),
-         disc(QStringLiteral("Gamma & Co"), {L{{"1", fr}}, L{{"1", en}}, L{{"2", en}}})},
+         disc(QStringLiteral("Gamma & Co"),
+              {L{{QStringLiteral("1"), fr}}, L{{QStringLiteral("1"), en}}, L{{QStringLiteral("2"), en}}})},
     };
     for (const Spec &spec : specs) {
         QDir(root_).mkpath(spec.folder);

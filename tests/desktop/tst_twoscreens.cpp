@@ -56,7 +56,7 @@ void TestTwoScreens::picturesFollowTheScreen_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QStringList>("moves"); // the screens the window is moved to, in order
 
-    const QStringList there{"retina"}, thereAndBack{"retina", "plain"};
+    const QStringList there{QStringLiteral("retina")}, thereAndBack{QStringLiteral("retina"), QStringLiteral("plain")};
     QTest::newRow("separator sample, to the Retina screen") << "main" << QSize(346, 24) << there;
     QTest::newRow("separator sample, there and back") << "main" << QSize(346, 24) << thereAndBack;
     QTest::newRow("About icon, to the Retina screen") << "about" << QSize(128, 128) << there;
