@@ -64,6 +64,11 @@ CollisionChoice CliHost::askCollision(const QString &, const QString &)
     return CollisionChoice::Refuse;
 }
 
+bool CliHost::answersCollisionsQuietly() const
+{
+    return ifExists_ != IfExists::Error;
+}
+
 void CliHost::fileExported(const QString &path)
 {
     close(ProgressWindow::Building);

@@ -28,6 +28,8 @@ public:
     void alert(const QString &text) override;
     // Replace or Cancel as --if-exists says; for "error" the export is refused and fails.
     CollisionChoice askCollision(const QString &message, const QString &explanation) override;
+    // Replace and skip answer without a word; "error" tells of the failure.
+    bool answersCollisionsQuietly() const override;
 
 private:
     IfExists ifExists_;

@@ -9,9 +9,15 @@
 
 namespace quendrix {
 
+namespace {
+// Files written at once. Flushes that run side by side reach the disk in far fewer commits than
+// one after another: a batch of 64 small scripts goes from about 64 commits to a few.
+constexpr int kWriters = 4;
+} // namespace
+
 BatchExport::BatchExport(QString folder, Questions &questions, std::function<void(const SaveResult &)> written,
                          WriteQueue::WriteFunction write)
-    : folder_(std::move(folder)), questions_(questions), heard_(std::move(written)), queue_(std::move(write))
+    : folder_(std::move(folder)), questions_(questions), heard_(std::move(written)), queue_(std::move(write), kWriters)
 {
 }
 
@@ -26,8 +32,10 @@ void BatchExport::add(const BuiltScript &script)
     path += script.exportFileName();
     // Whenever this script may ask or tell the user something (an existing file, a folder that is
     // no folder), the files before it are written and reported first; a file still on its way
-    // under the same name counts as existing, as it did when each file was written at once.
-    if (folder_.isEmpty() || !QFileInfo(folder_).isAbsolute() || queue_.isWriting(path) || QFileInfo::exists(path))
+    // under the same name counts as existing, as it did when each file was written at once. An
+    // existing file whose question is answered without a word needs no wait.
+    if (folder_.isEmpty() || !QFileInfo(folder_).isAbsolute() || queue_.isWriting(path)
+        || (QFileInfo::exists(path) && !questions_.answersCollisionsQuietly()))
         deliver(queue_.finishAll());
 
     const ExportTarget target = exportTarget(script, folder_, questions_);

@@ -20,6 +20,9 @@ public:
 
     // Asks what to do about an existing export file; `message` names it.
     virtual CollisionChoice askCollision(const QString &message, const QString &explanation);
+    // Whether askCollision() answers at once, asking and telling no one, with Replace or Cancel
+    // (a standing choice such as a command-line option).
+    virtual bool answersCollisionsQuietly() const;
     // Asks for another file name for an export; an empty result means cancelled.
     virtual QString askExportFileName(const QString &suggestedName);
     // Sounds the alert and shows `text` in a modal message box with one OK button.

@@ -1,14 +1,19 @@
-// One worker thread that writes the queued files in turn; the caller takes the results in order.
+// Worker threads that write the queued files, each file started in queue order; the caller takes
+// the results in order.
 
 #include "output/writequeue.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace quendrix {
 
@@ -19,47 +24,87 @@ QString pathKey(const QString &path)
 {
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath()).toCaseFolded();
 }
+
+struct Queued {
+    qint64 ticket = 0;
+    FileToWrite file;
+    QString key;
+};
 } // namespace
 
 struct WriteQueue::State {
     WriteFunction write;
+    int writers = 1;
     mutable std::mutex mutex;
-    std::condition_variable wake;     // the worker: a file was queued, or the queue ends
+    std::condition_variable wake;     // the workers: a file was queued or written, or the queue ends
     std::condition_variable finished; // the caller: a file was written
-    std::deque<std::pair<qint64, FileToWrite>> queued; // not yet started, in order
-    QString current;                                    // the path being written, if any
-    bool busy = false;
-    QList<Written> done; // written, results not yet taken, in order
+    std::deque<Queued> queued;        // not yet started, in order
+    QHash<QString, int> unwritten;    // the keys of the files queued or being written, with their count
+    QHash<QString, int> writing;      // the keys of the files being written, with their count
+    int busy = 0;                     // files being written
+    int idle = 0;                     // workers waiting for a file
+    std::map<qint64, Written> early;  // written while a file before them is still on its way
+    qint64 nextResult = 0;            // the ticket whose result goes into `done` next
+    QList<Written> done;              // written, results not yet taken, in order
     qint64 nextTicket = 0;
     bool stopping = false;
-    std::thread worker;
+    std::vector<std::thread> workers;
+
+    static void release(QHash<QString, int> &keys, const QString &key)
+    {
+        const auto it = keys.find(key);
+        if (it != keys.end() && --it.value() == 0)
+            keys.erase(it);
+    }
+
+    // Whether the first queued file may start: no earlier file to the same path is still being
+    // written, so that the later one is the one that stays.
+    bool frontMayStart() const { return !queued.empty() && !writing.contains(queued.front().key); }
 
     void run()
     {
         std::unique_lock lock(mutex);
         for (;;) {
-            wake.wait(lock, [&] { return stopping || !queued.empty(); });
+            ++idle;
+            wake.wait(lock, [&] { return frontMayStart() || (stopping && queued.empty()); });
+            --idle;
             if (queued.empty())
                 return;
-            auto [ticket, file] = std::move(queued.front());
+            Queued next = std::move(queued.front());
             queued.pop_front();
-            current = file.path;
-            busy = true;
+            if (frontMayStart())
+                wake.notify_one();
+            ++writing[next.key];
+            ++busy;
             lock.unlock();
-            Written w{ticket, file.path, write(file)};
-            file = {};
+            Written w{next.ticket, next.file.path, write(next.file)};
+            next.file = {};
             lock.lock();
-            busy = false;
-            current.clear();
-            done.append(std::move(w));
+            --busy;
+            release(writing, next.key);
+            release(unwritten, next.key);
+            if (w.ticket == nextResult) {
+                done.append(std::move(w));
+                ++nextResult;
+                for (auto it = early.begin(); it != early.end() && it->first == nextResult; it = early.erase(it)) {
+                    done.append(std::move(it->second));
+                    ++nextResult;
+                }
+            } else {
+                early.emplace(w.ticket, std::move(w));
+            }
             finished.notify_all();
+            // A file to the same path may have been waiting for this one.
+            if (!queued.empty())
+                wake.notify_all();
         }
     }
 };
 
-WriteQueue::WriteQueue(WriteFunction write) : d(std::make_unique<State>())
+WriteQueue::WriteQueue(WriteFunction write, int writers) : d(std::make_unique<State>())
 {
     d->write = std::move(write);
+    d->writers = std::max(writers, 1);
 }
 
 WriteQueue::~WriteQueue()
@@ -68,21 +113,23 @@ WriteQueue::~WriteQueue()
         const std::lock_guard lock(d->mutex);
         d->stopping = true;
     }
-    d->wake.notify_one();
-    if (d->worker.joinable())
-        d->worker.join();
+    d->wake.notify_all();
+    for (std::thread &worker : d->workers)
+        worker.join();
 }
 
 qint64 WriteQueue::add(FileToWrite file)
 {
+    QString key = pathKey(file.path);
     qint64 ticket = 0;
     {
         const std::lock_guard lock(d->mutex);
         ticket = d->nextTicket++;
-        d->queued.emplace_back(ticket, std::move(file));
-        // The thread starts with the first file, so that a queue never used costs nothing.
-        if (!d->worker.joinable())
-            d->worker = std::thread([state = d.get()] { state->run(); });
+        ++d->unwritten[key];
+        d->queued.push_back({ticket, std::move(file), std::move(key)});
+        // Workers start as files come and none is free, so that a queue never used costs nothing.
+        if (qsizetype(d->idle) < qsizetype(d->queued.size()) && int(d->workers.size()) < d->writers)
+            d->workers.emplace_back([state = d.get()] { state->run(); });
     }
     d->wake.notify_one();
     return ticket;
@@ -97,7 +144,7 @@ QList<WriteQueue::Written> WriteQueue::takeFinished()
 QList<WriteQueue::Written> WriteQueue::finishAll()
 {
     std::unique_lock lock(d->mutex);
-    d->finished.wait(lock, [&] { return d->queued.empty() && !d->busy; });
+    d->finished.wait(lock, [&] { return d->queued.empty() && d->busy == 0; });
     return std::exchange(d->done, {});
 }
 
@@ -105,18 +152,13 @@ bool WriteQueue::isWriting(const QString &path) const
 {
     const QString key = pathKey(path);
     const std::lock_guard lock(d->mutex);
-    if (d->busy && pathKey(d->current) == key)
-        return true;
-    for (const auto &[ticket, file] : d->queued)
-        if (pathKey(file.path) == key)
-            return true;
-    return false;
+    return d->unwritten.contains(key);
 }
 
 qsizetype WriteQueue::outstanding() const
 {
     const std::lock_guard lock(d->mutex);
-    return qsizetype(d->queued.size()) + (d->busy ? 1 : 0) + d->done.size();
+    return qsizetype(d->queued.size()) + d->busy + d->done.size() + qsizetype(d->early.size());
 }
 
 } // namespace quendrix

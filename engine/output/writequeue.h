@@ -10,9 +10,11 @@
 
 namespace quendrix {
 
-// Writes files one after another in a worker thread while the caller goes on with the next one,
-// each as writeFile() does: beside the target, flushed to the disk, then renamed into place. The
-// results come back in the order the files were queued, each with the file it belongs to.
+// Writes files in worker threads while the caller goes on with the next one, each as writeFile()
+// does: beside the target, flushed to the disk, then renamed into place. With several writers the
+// files are started in the order they were queued and written side by side (the disk commits
+// concurrent flushes together); a file waits for any earlier one to the same path. The results
+// come back in the order the files were queued, each with the file it belongs to.
 class WriteQueue {
 public:
     // What became of one queued file.
@@ -23,8 +25,9 @@ public:
     };
     using WriteFunction = std::function<FileResult(const FileToWrite &)>;
 
-    // `write` does the work of one file in the worker thread.
-    explicit WriteQueue(WriteFunction write = writeFile);
+    // `write` does the work of one file in a worker thread; at most `writers` files are written
+    // at once (at least one).
+    explicit WriteQueue(WriteFunction write = writeFile, int writers = 1);
     // Writes every file still queued before it returns.
     ~WriteQueue();
     WriteQueue(const WriteQueue &) = delete;

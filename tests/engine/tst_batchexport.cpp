@@ -9,6 +9,8 @@
 #include <QtTest>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 using namespace quendrix;
@@ -22,10 +24,13 @@ public:
     QList<CollisionChoice> collisions; // answers in order; Cancel once they run out
     QStringList names;                 // Export As... answers in order; "" once they run out
     QStringList log;
+    bool quiet = false;   // the answers are a standing choice: nothing is asked or told
+    QStringList answered; // the questions answered so, which the user never sees
 
+    bool answersCollisionsQuietly() const override { return quiet; }
     CollisionChoice askCollision(const QString &message, const QString &) override
     {
-        log << QStringLiteral("ask: ") + message;
+        (quiet ? answered : log) << QStringLiteral("ask: ") + message;
         return collisions.isEmpty() ? CollisionChoice::Cancel : collisions.takeFirst();
     }
     QString askExportFileName(const QString &suggested) override
@@ -67,6 +72,7 @@ struct Run {
     QList<SaveResult> results;
     QList<SaveResult> heard;
     QStringList log;
+    QStringList answered;
     QStringList folder;
 };
 
@@ -74,7 +80,7 @@ struct Run {
 // batch, with the same answers.
 Run exportAll(bool batch, const QList<BuiltScript> &scripts, const QStringList &existing,
               const QList<CollisionChoice> &answers, const QStringList &otherNames, const QString &folderName,
-              WriteQueue::WriteFunction write = writeFile)
+              WriteQueue::WriteFunction write = writeFile, bool quiet = false)
 {
     QTemporaryDir dir;
     for (const QString &name : existing) {
@@ -84,6 +90,7 @@ Run exportAll(bool batch, const QList<BuiltScript> &scripts, const QStringList &
     }
     ScriptedQuestions questions;
     questions.collisions = answers;
+    questions.quiet = quiet;
     for (const QString &name : otherNames)
         questions.names << dir.filePath(name);
     const QString folder = folderName.isEmpty()         ? dir.path()
@@ -108,6 +115,7 @@ Run exportAll(bool batch, const QList<BuiltScript> &scripts, const QStringList &
     for (SaveResult &r : run.heard)
         r.path.replace(dir.path(), QStringLiteral("TMP"));
     run.log = questions.log;
+    run.answered = questions.answered;
     run.folder = folderState(dir.path());
     return run;
 }
@@ -115,6 +123,7 @@ Run exportAll(bool batch, const QList<BuiltScript> &scripts, const QStringList &
 void compareRuns(const Run &batch, const Run &single)
 {
     QCOMPARE(batch.log, single.log);
+    QCOMPARE(batch.answered, single.answered);
     QCOMPARE(batch.results.size(), single.results.size());
     for (qsizetype k = 0; k < single.results.size(); ++k) {
         QCOMPARE(batch.results[k].status, single.results[k].status);
@@ -132,6 +141,39 @@ FileResult slowWrite(const FileToWrite &file)
     return writeFile(file);
 }
 
+// Holds every file until the test opens it. A batch that wrongly waited for a held file would never
+// go on; the hold gives way after a long while instead, and says so, so that such a fault fails
+// the test rather than hanging it.
+class Hold {
+public:
+    FileResult write(const FileToWrite &file)
+    {
+        {
+            std::unique_lock lock(mutex_);
+            if (!changed_.wait_for(lock, std::chrono::seconds(20), [&] { return open_; }))
+                ++gaveWay_;
+        }
+        return writeFile(file);
+    }
+    void open()
+    {
+        const std::lock_guard lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+    int gaveWay()
+    {
+        const std::lock_guard lock(mutex_);
+        return gaveWay_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool open_ = false;
+    int gaveWay_ = 0;
+};
+
 } // namespace
 
 class TestBatchExport : public QObject {
@@ -143,6 +185,9 @@ private slots:
     void failedFilesInTheirPlace();
     void aNameStillBeingWrittenExists();
     void oneBatchAfterAnother();
+    void quietAnswersSameAsOneAtATime_data();
+    void quietAnswersSameAsOneAtATime();
+    void quietAnswersDoNotWaitForEarlierFiles();
 };
 
 void TestBatchExport::sameAsOneAtATime_data()
@@ -287,6 +332,92 @@ void TestBatchExport::oneBatchAfterAnother()
     QCOMPARE(second[0].path, dir.filePath(QStringLiteral("Disc-TrkC-Str1.stl")));
     QCOMPARE(fileBytes(second[0].path), QByteArray("\xEF\xBB\xBF" "c"));
     QCOMPARE(questions.log, QStringList());
+}
+
+void TestBatchExport::quietAnswersSameAsOneAtATime_data()
+{
+    QTest::addColumn<QList<BuiltScript>>("scripts");
+    QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<QList<CollisionChoice>>("answers");
+    QTest::addColumn<int>("limit"); // the largest file the process may write; 0: none
+
+    const QList<BuiltScript> four = {script(QStringLiteral("Main"), QStringLiteral("1"), "one\rline"),
+                                     script(QStringLiteral("Main"), QStringLiteral("2"), "two"),
+                                     script(QStringLiteral("Extras"), QStringLiteral("1"), "three"),
+                                     script(QStringLiteral("Extras"), QStringLiteral("2"), "")};
+    const QStringList all = {QStringLiteral("Disc-TrkMain-Str1.stl"), QStringLiteral("Disc-TrkMain-Str2.stl"),
+                             QStringLiteral("Disc-TrkExtras-Str1.stl"), QStringLiteral("Disc-TrkExtras-Str2.stl")};
+    using C = CollisionChoice;
+    QTest::newRow("every file replaced") << four << all << QList<C>(4, C::Replace) << 0;
+    QTest::newRow("every file skipped") << four << all << QList<C>(4, C::Cancel) << 0;
+    QTest::newRow("some files there, replaced and skipped")
+        << four << QStringList{all[1], all[3]} << QList<C>{C::Cancel, C::Replace} << 0;
+    QTest::newRow("the same name twice, replaced")
+        << QList<BuiltScript>{four[0], script(QStringLiteral("Ma in"), QStringLiteral("1"), "again"), four[1],
+                              script(QStringLiteral("M ain"), QStringLiteral("1"), "third")}
+        << QStringList{all[0]} << QList<C>(3, C::Replace) << 0;
+    QTest::newRow("the same name twice, skipped")
+        << QList<BuiltScript>{four[0], script(QStringLiteral("Ma in"), QStringLiteral("1"), "again")} << QStringList()
+        << QList<C>{C::Cancel} << 0;
+    // A file limit of 64 bytes: the byte-order mark and a text of 5 bytes fit, 100 bytes do not.
+    QTest::newRow("replaced files that fail in the middle")
+        << QList<BuiltScript>{script(QStringLiteral("T"), QStringLiteral("1"), "a"),
+                              script(QStringLiteral("T"), QStringLiteral("2"), QByteArray(100, 'x')),
+                              script(QStringLiteral("T"), QStringLiteral("3"), "c"),
+                              script(QStringLiteral("T"), QStringLiteral("4"), QByteArray(100, 'y')),
+                              script(QStringLiteral("T"), QStringLiteral("5"), "e")}
+        << QStringList{QStringLiteral("Disc-TrkT-Str2.stl"), QStringLiteral("Disc-TrkT-Str3.stl"),
+                       QStringLiteral("Disc-TrkT-Str4.stl")}
+        << QList<C>(3, C::Replace) << 64;
+}
+
+void TestBatchExport::quietAnswersSameAsOneAtATime()
+{
+    // When existing files are answered by a standing choice, the batch goes on without waiting
+    // for the files before them, and still does exactly what one script at a time does.
+    QFETCH(QList<BuiltScript>, scripts);
+    QFETCH(QStringList, existing);
+    QFETCH(QList<CollisionChoice>, answers);
+    QFETCH(int, limit);
+    const FileSizeLimit sizeLimit(limit > 0 ? rlim_t(limit) : RLIM_INFINITY);
+    QVERIFY(sizeLimit.active());
+    const Run single = exportAll(false, scripts, existing, answers, {}, QString(), writeFile, true);
+    compareRuns(exportAll(true, scripts, existing, answers, {}, QString(), writeFile, true), single);
+    if (QTest::currentTestFailed())
+        return;
+    compareRuns(exportAll(true, scripts, existing, answers, {}, QString(), slowWrite, true), single);
+}
+
+void TestBatchExport::quietAnswersDoNotWaitForEarlierFiles()
+{
+    // Every file exists and is replaced without a word: all of them are queued while the first
+    // is still held.
+    ScriptedQuestions questions;
+    questions.quiet = true;
+    questions.collisions = QList<CollisionChoice>(3, CollisionChoice::Replace);
+    QTemporaryDir dir;
+    QStringList paths;
+    for (int k = 1; k <= 3; ++k) {
+        paths << dir.filePath(QStringLiteral("Disc-TrkT-Str%1.stl").arg(k));
+        QFile f(paths.last());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    Hold hold;
+    BatchExport exports(dir.path(), questions, {}, [&](const FileToWrite &f) { return hold.write(f); });
+    for (int k = 1; k <= 3; ++k)
+        exports.add(script(QStringLiteral("T"), QString::number(k), QByteArray::number(k)));
+    QCOMPARE(questions.answered.size(), qsizetype(3));
+    QCOMPARE(fileBytes(paths[0]), QByteArray("old"));
+    hold.open();
+    const QList<SaveResult> results = exports.finish().results;
+    QCOMPARE(hold.gaveWay(), 0);
+    QCOMPARE(results.size(), qsizetype(3));
+    for (int k = 0; k < 3; ++k) {
+        QCOMPARE(results[k].status, SaveStatus::Written);
+        QCOMPARE(results[k].path, paths[k]);
+        QCOMPARE(fileBytes(paths[k]), "\xEF\xBB\xBF" + QByteArray::number(k + 1));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestBatchExport)
