@@ -5,12 +5,24 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace quendrix {
 
 namespace {
 
 const char kDictionaryMarker[] = "NSDictionary";
+
+// The index of the first `needle` in `bytes`, -1 if none.
+qsizetype find(QByteArrayView bytes, std::string_view needle)
+{
+    const std::size_t at = std::string_view(bytes.data(), std::size_t(bytes.size())).find(needle);
+    return at == std::string_view::npos ? -1 : qsizetype(at);
+}
 
 // The bytes of `bytes` from `pos` on, at most `length` of them (all when negative); clipped to
 // `bytes` like QByteArray::mid, without copying.
@@ -24,7 +36,7 @@ QByteArrayView part(QByteArrayView bytes, qsizetype pos, qsizetype length = -1)
 // Bytes 1 to p − 13 of `bytes`, where p is the 1-based position of the first "NSDictionary".
 QByteArrayView beforeDictionary(QByteArrayView bytes)
 {
-    const qsizetype p = bytes.indexOf(kDictionaryMarker);
+    const qsizetype p = find(bytes, kDictionaryMarker);
     return p > 12 ? bytes.first(p - 12) : QByteArrayView();
 }
 
@@ -142,7 +154,7 @@ QString clipTextLengthPrefixed(const QByteArray &blob)
 
 QString horizontalAlignment(const QByteArray &attributes)
 {
-    const qsizetype p = attributes.indexOf("CC@S");
+    const qsizetype p = find(attributes, "CC@S");
     const qsizetype at = (p >= 0 ? p + 1 : 0) + 4 - 1; // 1-based p + 4, as an index
     const int c = at < attributes.size() ? quint8(attributes[at]) : -1;
     if (c == 1)
@@ -154,8 +166,8 @@ QString horizontalAlignment(const QByteArray &attributes)
 
 QString fontName(const QByteArray &attributes)
 {
-    static const QByteArray marker = QByteArray("NSFont") + char(30);
-    const qsizetype p = attributes.indexOf(marker);
+    static constexpr std::string_view marker("NSFont\x1e", 7);
+    const qsizetype p = find(attributes, marker);
     const QByteArrayView x = p >= 0 ? part(attributes, p) : QByteArrayView(attributes);
     const int n = x.size() >= 22 ? quint8(x[21]) : 0;
     if (n - 2 <= 0)
@@ -211,8 +223,24 @@ QByteArray fromBase64(const char *text)
     int count = 0;
     for (std::size_t i = 0; i < size; ++i) {
         const int digit = kDigits[quint8(text[i])];
-        if (digit < 0)
+        if (digit < 0) {
+#if defined(__SSE2__)
+            // Line ends and indentation come in runs: pass over bytes up to the blank, 16 at a time.
+            std::size_t j = i + 1;
+            const __m128i blank = _mm_set1_epi8(' ');
+            while (size - j >= 16) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + j));
+                const int low = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, blank), blank));
+                if (low != 0xFFFF) {
+                    j += std::size_t(__builtin_ctz(unsigned(~low & 0xFFFF)));
+                    break;
+                }
+                j += 16;
+            }
+            i = j - 1;
+#endif
             continue;
+        }
         // Four digits on a byte boundary, the common case, make three bytes at once.
         if (count == 0 && i + 4 <= size) {
             const int b = kDigits[quint8(text[i + 1])], c = kDigits[quint8(text[i + 2])],

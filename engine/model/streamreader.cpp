@@ -6,9 +6,11 @@
 #include "model/clipappender.h"
 #include "model/valuepositions.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -107,6 +109,37 @@ inline const char *findAny(const char *p, const char *end, char a, char b, char 
     return end;
 }
 
+// The first byte in [p, end) that is "<" or a NUL byte; `end` if none.
+inline const char *findTagOrNul(const char *p, const char *end)
+{
+#if defined(__SSE2__)
+    const __m128i lt = _mm_set1_epi8('<'), zero = _mm_setzero_si128();
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        if (const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, zero))))
+            return p + __builtin_ctz(unsigned(mask));
+        p += 16;
+    }
+#endif
+    for (; p < end; ++p)
+        if (*p == '<' || *p == 0)
+            return p;
+    return end;
+}
+
+// Whether the `length` bytes at a and b are equal, where at least 8 bytes can be read at both.
+inline bool sameName(const char *a, const char *b, int length)
+{
+    if (length <= 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        const std::uint64_t mask = length == 8 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * length)) - 1;
+        return ((x ^ y) & mask) == 0;
+    }
+    return std::memcmp(a, b, std::size_t(length)) == 0;
+}
+
 // A value path being followed down from its role's element.
 struct Link {
     int owner; // depth of the element holding the role
@@ -123,6 +156,7 @@ struct Frame {
     int nameLength = 0;
     std::uint32_t roles = 0;
     std::uint32_t done = 0; // roles whose values are final
+    int quietUntil = 0;     // the highest child index that completes none of its roles
     int children = 0;       // element children opened so far
     int dataChildren = 0;   // of them named "data"
     int links = 0;
@@ -253,12 +287,33 @@ struct StreamReader::State {
         return true;
     }
 
+    // The highest child index of an element whose open value roles are `open` at which none of
+    // them is complete yet.
+    int quietLimit(std::uint32_t open) const
+    {
+        int limit = std::numeric_limits<int>::max();
+        while (open) {
+            const int role = __builtin_ctz(open);
+            open &= open - 1;
+            limit = std::min(limit, p.lastTop[std::size_t(role)]);
+        }
+        return limit;
+    }
+
     // Counts a new element child of `parent`, the top element; its roles whose values all lie
     // before that child are complete. Returns the child's index.
     int adopt(Frame &parent)
     {
         const int index = parent.children++;
         parent.hasChild = true;
+        if (index > parent.quietUntil) [[unlikely]]
+            completeBefore(parent, index);
+        return index;
+    }
+
+    // Completes the roles of `parent` whose values all lie before its child `index`.
+    __attribute__((noinline)) void completeBefore(Frame &parent, int index)
+    {
         std::uint32_t open = parent.roles & kValueRoles & ~parent.done;
         bool completed = false;
         while (open) {
@@ -269,10 +324,10 @@ struct StreamReader::State {
                 completed = true;
             }
         }
+        parent.quietUntil = quietLimit(parent.roles & kValueRoles & ~parent.done);
         // A clip may have all it needs now.
         if (completed)
             drain();
-        return index;
     }
 
     // Whether the next child of the top element, named so, can matter in no way beyond being
@@ -300,7 +355,7 @@ struct StreamReader::State {
         if (s[1] == '/') {
             const Frame &f = frames[std::size_t(depth - 1)];
             const char *after = s + 2 + f.nameLength;
-            if (std::memcmp(s + 2, f.name, std::size_t(f.nameLength)) != 0 || *after != '>')
+            if (!sameName(s + 2, f.name, f.nameLength) || *after != '>')
                 return nullptr;
             return close() ? after + 1 : end;
         }
@@ -324,8 +379,8 @@ struct StreamReader::State {
         if (*e != '>')
             return nullptr;
         if (inert(name, length)) {
-            const char *q = findAny(e + 1, end, '<', '\0', '<', '<');
-            if (end - q > length + 2 && *q == '<' && q[1] == '/' && std::memcmp(q + 2, name, std::size_t(length)) == 0
+            const char *q = findTagOrNul(e + 1, end);
+            if (end - q > std::max(length, 8) + 2 && *q == '<' && q[1] == '/' && sameName(q + 2, name, length)
                 && q[2 + length] == '>') {
                 adopt(frames[std::size_t(depth - 1)]);
                 return failed ? end : q + 3 + length;
@@ -386,6 +441,7 @@ struct StreamReader::State {
             f.roles = dict ? bit(kTopRole) : 0;
             f.link[std::size_t(f.links++)] = {0, p.root[kDocumentRole]};
         }
+        f.quietUntil = quietLimit(f.roles & kValueRoles);
         std::uint32_t own = f.roles & kValueRoles;
         while (own) {
             const int role = __builtin_ctz(own);
@@ -718,7 +774,7 @@ struct StreamReader::State {
                         if (s == end || *s == '&')
                             return s;
                     } else {
-                        s = findAny(s, end, '<', '\0', '<', '<');
+                        s = findTagOrNul(s, end);
                         if (s == end)
                             return s;
                         if (*s == 0) {

@@ -222,6 +222,24 @@ void TestBlob::base64Forms_data()
     QTest::newRow("bytes above 127") << QByteArray("YW\xC3\xA4Jj") << QByteArray("abc");
     QTest::newRow("empty") << QByteArray("") << QByteArray();
     QTest::newRow("nothing of the alphabet") << QByteArray("%%% ??? ***") << QByteArray();
+    QTest::newRow("long indentation between lines")
+        << "YWJj\n" + QByteArray(20, '\t') + "ZGVm\r\n" + QByteArray(40, ' ') + "Z2hp" << QByteArray("abcdefghi");
+    QTest::newRow("a long run with padding and bytes above 127 in it")
+        << "YWJj\n" + QByteArray(17, '\t') + "=\xC3\xA4\x7F" + QByteArray(17, '\t') + "ZGVm" << QByteArray("abcdef");
+    QTest::newRow("control bytes between the digits of a group")
+        << "YW" + QByteArray("\x01\x02\x03\x04\x05\x06\x07\x08\x0B\x0C\x0E\x0F\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F") + "Jj"
+        << QByteArray("abc");
+    const auto runsOfEveryLength = [](char gap) {
+        QByteArray text, bytes;
+        for (int n = 0; n <= 40; ++n) {
+            text += "YWJj" + QByteArray(n, gap);
+            bytes += "abc";
+        }
+        return std::pair{text, bytes};
+    };
+    QTest::newRow("runs of blanks of every length") << runsOfEveryLength(' ').first << runsOfEveryLength(' ').second;
+    QTest::newRow("runs of line ends of every length") << runsOfEveryLength('\n').first << runsOfEveryLength('\n').second;
+    QTest::newRow("a long run at the end") << "YWJjZA" + QByteArray(33, '\t') << QByteArray("abcd");
 }
 
 void TestBlob::base64Forms()
