@@ -4,13 +4,11 @@
 #include "engine.h"
 
 #include "i18n/texts.h"
+#include "input/readahead.h"
 #include "model/clipappender.h"
 #include "model/streamreader.h"
 
-#include <QFile>
-
 #include <algorithm>
-#include <memory>
 
 namespace quendrix {
 
@@ -47,21 +45,19 @@ bool Engine::loadStreaming(const QByteArray *buffer, const QString &path, const 
             pace(at + size, total);
         }
     } else {
-        QFile file(path);
-        read = file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-        const qint64 total = read ? file.size() : 0;
-        const std::unique_ptr<char[]> chunk(new char[std::size_t(kChunk)]);
+        // The next piece is read while the reader works on this one.
+        ReadAhead file(path, std::size_t(kChunk));
+        const qint64 total = file.size();
         qint64 done = 0;
-        while (read) {
-            const qint64 got = file.read(chunk.get(), kChunk);
-            if (got <= 0) {
-                read = got == 0;
-                break;
-            }
-            read = reader.feed(chunk.get(), std::size_t(got));
-            done += got;
+        ReadAhead::Piece piece;
+        ReadAhead::Status status = ReadAhead::Status::Piece;
+        while (read && (status = file.next(piece)) == ReadAhead::Status::Piece) {
+            read = reader.feed(piece.data, piece.size);
+            done += qint64(piece.size);
             pace(done, total);
         }
+        if (status == ReadAhead::Status::Failed)
+            read = false;
     }
 
     // Loads that end with a message (no clips, a missing node or disc name) are left to the tree
