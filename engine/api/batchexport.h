@@ -1,5 +1,5 @@
 // The export of a batch of scripts into one folder, with each file written and flushed to disk in
-// a worker thread while the caller builds the next script.
+// worker threads, a few files at once, while the caller builds the next script.
 #pragma once
 
 #include "api/api.h"
@@ -17,7 +17,7 @@ namespace quendrix {
 class BatchExport {
 public:
     // `written` hears of every result as it is known, in order; `write` does the work of one file
-    // in the worker thread.
+    // in a worker thread.
     BatchExport(QString folder, Questions &questions,
                 std::function<void(const SaveResult &)> written = {}, WriteQueue::WriteFunction write = writeFile);
     ~BatchExport();
