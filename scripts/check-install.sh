@@ -31,7 +31,9 @@ while [ $# -gt 0 ]; do
     shift
 done
 if [ -z "$deb" ]; then
-    deb=$(ls build/package/quendrix_*.deb 2>/dev/null | head -n 1) || true
+    for found in build/package/quendrix_*.deb; do
+        [ -e "$found" ] && deb=$found
+    done
     [ -n "$deb" ] || { echo "No package in build/package: run scripts/package.sh first." >&2; exit 2; }
 fi
 deb=$(realpath "$deb")
