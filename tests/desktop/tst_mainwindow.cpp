@@ -75,6 +75,18 @@ void choose(Window1 *w, const QString &step)
     box->setCurrentIndex(index);
 }
 
+// Opens the two-track description through the open dialog and chooses the German stream of the
+// main movie.
+Window1 *openGermanOfMainMovie(AppFixture &f)
+{
+    f.answers->openFiles = {f.write(twoTracks())};
+    Window1 *w = f.app.mainWindow();
+    f.app.OpenDialog();
+    choose(w, QStringLiteral("PopupTrack=Main Movie"));
+    choose(w, QStringLiteral("PopupStream=2 (German)"));
+    return w;
+}
+
 void sendDrag(QWidget *target, QEvent::Type type, const QList<QUrl> &urls)
 {
     QMimeData mime;
@@ -502,11 +514,7 @@ void TestMainWindow::formatChoice()
 void TestMainWindow::openAndExport()
 {
     AppFixture f;
-    f.answers->openFiles = {f.write(twoTracks())};
-    Window1 *w = f.app.mainWindow();
-    f.app.OpenDialog();
-    choose(w, QStringLiteral("PopupTrack=Main Movie"));
-    choose(w, QStringLiteral("PopupStream=2 (German)"));
+    Window1 *w = openGermanOfMainMovie(f);
 
     control<QPushButton>(w, "btnExportThis")->click();
     QFile file(f.dir.filePath(QStringLiteral("SummerTrip-TrkMainMovie-Str2.stl")));
@@ -541,11 +549,7 @@ void TestMainWindow::batchKeepsTheChosenStream()
     QFETCH(QString, batch);
     QFETCH(int, windows);
     AppFixture f;
-    f.answers->openFiles = {f.write(twoTracks())};
-    Window1 *w = f.app.mainWindow();
-    f.app.OpenDialog();
-    choose(w, QStringLiteral("PopupTrack=Main Movie"));
-    choose(w, QStringLiteral("PopupStream=2 (German)"));
+    Window1 *w = openGermanOfMainMovie(f);
     control<QPushButton>(w, batch.toLatin1().constData())->click();
     QCOMPARE(f.app.outputWindows().size(), windows);
     QCOMPARE(f.app.engine().model().currentTrackName, QStringLiteral("Main Movie"));
@@ -562,11 +566,7 @@ void TestMainWindow::emptyStreamKeepsTheNamesBefore()
 {
     // A stream without clips opens its title block under the names of the build before.
     AppFixture f;
-    f.answers->openFiles = {f.write(twoTracks())};
-    Window1 *w = f.app.mainWindow();
-    f.app.OpenDialog();
-    choose(w, QStringLiteral("PopupTrack=Main Movie"));
-    choose(w, QStringLiteral("PopupStream=2 (German)"));
+    Window1 *w = openGermanOfMainMovie(f);
     control<QPushButton>(w, "btnOpenThis")->click();
     f.app.engine().model().currrentStreamName = QStringLiteral("7 (Klingon)");
     f.app.routines().CreateSTL();

@@ -139,6 +139,53 @@ enum class Outcome {
     Queued,   // the document waits and is loaded after the command
 };
 
+
+// Makes `attempt` as a person would, on the main window `w`; menu items come from `menus` (the
+// main window's or an output window's menu bar) and the track popup is set to `trackRow`.
+// Returns whether the control or menu item was enabled (true for requests that have none).
+bool makeAttempt(AppFixture &f, Window1 *w, MenuBar *menus, Attempt attempt, const QString &document,
+                 int trackRow)
+{
+    QWidget *button = nullptr;
+    QAction *item = nullptr;
+    switch (attempt) {
+    case Attempt::OpenButton: button = control(w, "PushButton1"); break;
+    case Attempt::OpenMenu: item = menus->item(Command::FileOpen); break;
+    case Attempt::OpenShortcut: f.app.OpenDialog(); break;
+    case Attempt::FileOpenEvent: {
+        QFileOpenEvent event(document);
+        QCoreApplication::sendEvent(qApp, &event);
+        break;
+    }
+    case Attempt::Drop: w->dropLoad(document); break;
+    case Attempt::SelectFolder: button = control(w, "btnSelectExportFolder"); break;
+    case Attempt::NewWindow: item = menus->item(Command::FileNew); break;
+    case Attempt::ExportAs: item = menus->item(Command::FileSaveAs); break;
+    case Attempt::Quit: item = menus->item(Command::FileQuit); break;
+    case Attempt::QuitShortcut: f.app.quit(); break;
+    case Attempt::BatchButton: button = control(w, "btnOpenAllStreams"); break;
+    case Attempt::Separator: button = control(w, "RadioButton2"); break;
+    case Attempt::TrackPopup: {
+        auto *track = control<QComboBox>(w, "PopupTrack");
+        if (!track->isEnabled())
+            return false;
+        track->setCurrentIndex(trackRow);
+        return true;
+    }
+    }
+    if (button) {
+        const bool enabled = button->isEnabled();
+        QTest::mouseClick(button, Qt::LeftButton);
+        return enabled;
+    }
+    if (item) {
+        const bool enabled = item->isEnabled();
+        item->trigger();
+        return enabled;
+    }
+    return true;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Attempt)
@@ -491,41 +538,7 @@ void TestOverlap::requestsWhileAQuestionIsOpen()
         tried = true;
         output->menus()->refresh();
         w->menus()->refresh();
-        QWidget *button = nullptr;
-        QAction *item = nullptr;
-        switch (attempt) {
-        case Attempt::OpenButton: button = control(w, "PushButton1"); break;
-        case Attempt::OpenMenu: item = output->menus()->item(Command::FileOpen); break;
-        case Attempt::OpenShortcut: f.app.OpenDialog(); break;
-        case Attempt::FileOpenEvent: {
-            QFileOpenEvent event(second);
-            QCoreApplication::sendEvent(qApp, &event);
-            break;
-        }
-        case Attempt::Drop: w->dropLoad(second); break;
-        case Attempt::SelectFolder: button = control(w, "btnSelectExportFolder"); break;
-        case Attempt::NewWindow: item = output->menus()->item(Command::FileNew); break;
-        case Attempt::ExportAs: item = output->menus()->item(Command::FileSaveAs); break;
-        case Attempt::Quit: item = output->menus()->item(Command::FileQuit); break;
-        case Attempt::QuitShortcut: f.app.quit(); break;
-        case Attempt::BatchButton: button = control(w, "btnOpenAllStreams"); break;
-        case Attempt::Separator: button = control(w, "RadioButton2"); break;
-        case Attempt::TrackPopup: {
-            auto *track = control<QComboBox>(w, "PopupTrack");
-            available = track->isEnabled();
-            if (available)
-                track->setCurrentIndex(3);
-            break;
-        }
-        }
-        if (button) {
-            available = button->isEnabled();
-            QTest::mouseClick(button, Qt::LeftButton);
-        }
-        if (item) {
-            available = item->isEnabled();
-            item->trigger();
-        }
+        available = makeAttempt(f, w, output->menus(), attempt, second, 3);
     };
     QTest::mouseClick(control(w, "btnExportAllStreams"), Qt::LeftButton);
 
@@ -639,40 +652,7 @@ void TestOverlap::requestsWhileALoadRuns()
         tried = true;
         clipsThen = f.app.engine().model().maxID;
         w->menus()->refresh();
-        QWidget *button = nullptr;
-        QAction *item = nullptr;
-        switch (attempt) {
-        case Attempt::OpenButton: button = control(w, "PushButton1"); break;
-        case Attempt::OpenMenu: item = w->menus()->item(Command::FileOpen); break;
-        case Attempt::OpenShortcut: f.app.OpenDialog(); break;
-        case Attempt::FileOpenEvent: {
-            QFileOpenEvent event(second);
-            QCoreApplication::sendEvent(qApp, &event);
-            break;
-        }
-        case Attempt::Drop: w->dropLoad(second); break;
-        case Attempt::SelectFolder: button = control(w, "btnSelectExportFolder"); break;
-        case Attempt::NewWindow: item = w->menus()->item(Command::FileNew); break;
-        case Attempt::Quit: item = w->menus()->item(Command::FileQuit); break;
-        case Attempt::QuitShortcut: f.app.quit(); break;
-        case Attempt::BatchButton: button = control(w, "btnOpenAllStreams"); break;
-        case Attempt::TrackPopup: {
-            auto *track = control<QComboBox>(w, "PopupTrack");
-            available = track->isEnabled();
-            if (available)
-                track->setCurrentIndex(2);
-            break;
-        }
-        default: QFAIL("not tried during a load"); break;
-        }
-        if (button) {
-            available = button->isEnabled();
-            QTest::mouseClick(button, Qt::LeftButton);
-        }
-        if (item) {
-            available = item->isEnabled();
-            item->trigger();
-        }
+        available = makeAttempt(f, w, w->menus(), attempt, second, 2);
     };
     // The request comes when the load window is first painted with a step of the reader (the
     // streaming reader: bytes read) or, for the tree parser, of the walk.
