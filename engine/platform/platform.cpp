@@ -48,17 +48,14 @@ QString flushToDisk(int handle)
         return QString();
     if (::fsync(handle) == 0)
         return QString();
-#elif defined(Q_OS_LINUX)
-    int r = 0;
-    do
-        r = ::fdatasync(handle);
-    while (r != 0 && errno == EINTR);
-    if (r == 0)
-        return QString();
 #elif defined(Q_OS_UNIX)
     int r = 0;
     do
+#if defined(Q_OS_LINUX)
+        r = ::fdatasync(handle);
+#else
         r = ::fsync(handle);
+#endif
     while (r != 0 && errno == EINTR);
     if (r == 0)
         return QString();
