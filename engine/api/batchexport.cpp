@@ -4,9 +4,11 @@
 #include "api/batchexport.h"
 
 #include "i18n/texts.h"
+#include "platform/platform.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 #include <cerrno>
 
@@ -203,6 +205,13 @@ void BatchExport::deliver(QList<WriteQueue::Written> written)
 CommandReport BatchExport::finish()
 {
     deliver(queue_.finishAll());
+    // One flush of each folder for all the files renamed into it, so that they survive a crash.
+    QSet<QString> folders;
+    for (const SaveResult &r : std::as_const(report_.results))
+        if (r.status == SaveStatus::Written)
+            folders.insert(QFileInfo(r.path).path());
+    for (const QString &folder : std::as_const(folders))
+        platform::flushFolder(folder);
     questions_.setBusy(false);
     pending_.clear();
     slots_.clear();

@@ -5,6 +5,7 @@
 #include "formats/outputformat.h"
 #include "i18n/texts.h"
 #include "output/scriptfile.h"
+#include "platform/platform.h"
 
 #include <QFileInfo>
 
@@ -116,6 +117,7 @@ SaveResult writeExport(const BuiltScript &script, const ExportTarget &target, Qu
         questions.setBusy(false);
         return result;
     }
+    platform::flushFolder(QFileInfo(target.path).path());
     return {SaveStatus::Written, target.path, {}, {}, 0};
 }
 

@@ -413,8 +413,15 @@ void TestCliFiles::aClosedPipe()
     // A script far longer than a pipe holds; many files, each path printed when it is written.
     QVERIFY(writeDescriptionFile(work.filePath(QStringLiteral("long.dspDisc")), many(1, 1, 3000)));
     QVERIFY(writeDescriptionFile(work.filePath(QStringLiteral("many.dspDisc")), many(30, 10, 2)));
-    const QByteArray said = shell(QStringLiteral("\"$CLI\" %1 2>err | head -c 1 >/dev/null; "
-                                                 "echo ${PIPESTATUS[0]}; cat err")
+    // The pipe's reading end is closed before the tool starts, so that its first write finds it
+    // closed whatever the machine's load; the status is as a shell reports it.
+    const QByteArray said = shell(QStringLiteral("/usr/bin/python3 -c '\n"
+                                                 "import os, subprocess, sys\n"
+                                                 "r, w = os.pipe()\n"
+                                                 "os.close(r)\n"
+                                                 "p = subprocess.run(sys.argv[1:], stdout=w, stderr=open(\"err\", \"w\"))\n"
+                                                 "print(128 - p.returncode if p.returncode < 0 else p.returncode)\n"
+                                                 "' \"$CLI\" %1; cat err")
                                       .arg(command),
                                   work.path());
     QCOMPARE(said, QByteArray("141"));
