@@ -13,6 +13,7 @@
 
 #include "api/progress.h"
 #include "api/questions.h"
+#include "formats/palette.h"
 #include "model/clipmodel.h"
 
 #include <QDateTime>
@@ -78,6 +79,8 @@ struct BuildOptions {
     QDateTime when;                       // STL title line; invalid: now (or SOURCE_DATE_EPOCH)
     QString account;                      // STL title line; null: the system's account name
     bool forExport = false;               // progress counts with "Export Clip: " instead
+    bool forcedOnly = false;              // only the stream's forced clips
+    Palette palette = {};                 // the colours of the text formats; not set: white on black
 };
 
 // Everything an output window shows for one built script.
@@ -92,8 +95,9 @@ struct OutputWindowData {
 struct BuiltScript {
     QString text;                         // the script (STL: carriage-return line ends)
     const OutputFormat *format = &stlFormat(); // never null
-    int clips = 0;                        // the stream's clips
+    int clips = 0;                        // the stream's clips written (forced only: its forced clips)
     int graphicClipsLeftOut = 0;          // graphic clips the format cannot carry
+    int emptyClipsLeftOut = 0;            // text clips of zero or negative length, left out
     QString header, body;                 // STL only: the title block and the body after it
 
     // Names from the document and from the stream's last clip. When the stream has no clip the
@@ -164,6 +168,7 @@ struct CommandReport {
     QList<SaveResult> results;
     QList<LoadFailure> failedLoads;
     int graphicClipsLeftOut = 0;
+    int emptyClipsLeftOut = 0; // text clips of zero or negative length left out
 
     // Records one built and exported script.
     void add(const BuiltScript &script, const SaveResult &result);

@@ -96,9 +96,9 @@ QString AssFormat::dump(const StreamClips &stream) const
     for (const Cue &cue : cues) {
         const int i = cue.index;
         out += QLatin1String("Dialogue: 0,");
-        out += assTime(ticksToCentiseconds(cue.startTicks));
+        out += assTime(cue.start(kCentisecond));
         out += u',';
-        out += assTime(ticksToCentiseconds(cue.endTicks));
+        out += assTime(cue.end(kCentisecond));
         out += u',';
         out += styleOf.value(fieldText(m.DVDFontName[i]));
         out += QLatin1String(",,0,0,0,,");

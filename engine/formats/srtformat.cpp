@@ -13,9 +13,9 @@ QString SrtFormat::dump(const StreamClips &stream) const
     for (const Cue &cue : streamCues(stream)) {
         out += QString::number(++number);
         out += u'\n';
-        out += clockTime(ticksToMilliseconds(cue.startTicks), u',');
+        out += clockTime(cue.start(kMillisecond), u',');
         out += QLatin1String(" --> ");
-        out += clockTime(ticksToMilliseconds(cue.endTicks), u',');
+        out += clockTime(cue.end(kMillisecond), u',');
         out += u'\n';
         if (cue.keypad() != 2)
             out += QStringLiteral("{\\an%1}").arg(cue.keypad());

@@ -30,9 +30,9 @@ QString VttFormat::dump(const StreamClips &stream) const
     QString out = QStringLiteral("WEBVTT\n");
     for (const Cue &cue : streamCues(stream)) {
         out += u'\n';
-        out += clockTime(ticksToMilliseconds(cue.startTicks), u'.');
+        out += clockTime(cue.start(kMillisecond), u'.');
         out += QLatin1String(" --> ");
-        out += clockTime(ticksToMilliseconds(cue.endTicks), u'.');
+        out += clockTime(cue.end(kMillisecond), u'.');
         if (cue.vertical == Vertical::Top)
             out += QLatin1String(" line:0");
         else if (cue.vertical == Vertical::Middle)

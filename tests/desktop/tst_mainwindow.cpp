@@ -452,10 +452,10 @@ void TestMainWindow::formatChoice_data()
     QTest::addColumn<QByteArray>("file"); // the start of the exported file
 
     QTest::newRow("stl") << "stl" << true << "//Quendrix 0.2.1 " << QByteArray("\xEF\xBB\xBF//Quendrix 0.2.1 ");
-    QTest::newRow("srt") << "srt" << false << "1\r00:00:00,000 --> 00:00:02,000\rHello\r\r2\r00:00:04,000 --> 00:00:06,000\r"
-                         << QByteArray("1\r\n00:00:00,000 --> 00:00:02,000\r\nHello\r\n\r\n2\r\n00:00:04,000 --> 00:00:06,000\r\n");
-    QTest::newRow("vtt") << "vtt" << false << "WEBVTT\r\r00:00:00.000 --> 00:00:02.000\rHello\r\r00:00:04.000 --> "
-                         << QByteArray("WEBVTT\n\n00:00:00.000 --> 00:00:02.000\nHello\n\n00:00:04.000 --> ");
+    QTest::newRow("srt") << "srt" << false << "1\r00:00:00,000 --> 00:00:01,999\rHello\r\r2\r00:00:03,999 --> 00:00:05,999\r"
+                         << QByteArray("1\r\n00:00:00,000 --> 00:00:01,999\r\nHello\r\n\r\n2\r\n00:00:03,999 --> 00:00:05,999\r\n");
+    QTest::newRow("vtt") << "vtt" << false << "WEBVTT\r\r00:00:00.000 --> 00:00:01.999\rHello\r\r00:00:03.999 --> "
+                         << QByteArray("WEBVTT\n\n00:00:00.000 --> 00:00:01.999\nHello\n\n00:00:03.999 --> ");
     QTest::newRow("ass") << "ass" << false << "[Script Info]\r" << QByteArray("\xEF\xBB\xBF[Script Info]\r\n");
 }
 
