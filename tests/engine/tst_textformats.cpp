@@ -146,11 +146,18 @@ const QString kStyleFormat = QStringLiteral(
 const QString kEventFormat =
     QStringLiteral("Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n");
 
-QString style(const QString &name, const QString &font)
+// A style line; size, outline and margins are those of a 576-line frame unless given.
+QString style(const QString &name, const QString &font, int size = 28, int outline = 2, int margin = 10)
 {
-    return QStringLiteral("Style: %1,%2,28,&H00FFFFFF,&H000000FF,&H00000000,&H00000000,0,0,0,0,100,100,0,0,1,2,0,2,10,10,10,1")
-        .arg(name, font);
+    return QStringLiteral("Style: %1,%2,%3,&H00FFFFFF,&H000000FF,&H00000000,&H00000000,0,0,0,0,100,100,0,0,1,%4,0,2,%5,%5,%5,1")
+        .arg(name, font)
+        .arg(size)
+        .arg(outline)
+        .arg(margin);
 }
+
+const QString kScriptInfo = QStringLiteral("[Script Info]\nScriptType: v4.00+\nPlayResX: 720\nPlayResY: 576\nWrapStyle: 0\n"
+                                           "ScaledBorderAndShadow: yes\nYCbCr Matrix: None\n\n");
 
 } // namespace
 
@@ -356,7 +363,7 @@ void TestTextFormats::webVtt_data()
     QTest::newRow("top") << QList<Clip>{placed(QStringLiteral("CENTER"), QStringLiteral("TOP"))}
                          << "WEBVTT\n\n00:00:00.999 --> 00:00:02.999 line:0\nHello\n";
     QTest::newRow("centre") << QList<Clip>{placed(QStringLiteral("CENTER"), QStringLiteral("CENTER"))}
-                            << "WEBVTT\n\n00:00:00.999 --> 00:00:02.999 line:50%\nHello\n";
+                            << "WEBVTT\n\n00:00:00.999 --> 00:00:02.999 line:50%,center\nHello\n";
     QTest::newRow("bottom left") << QList<Clip>{placed(QStringLiteral("LEFT"), QStringLiteral("BOTTOM"))}
                                  << "WEBVTT\n\n00:00:00.999 --> 00:00:02.999 align:left\nHello\n";
     QTest::newRow("bottom right") << QList<Clip>{placed(QStringLiteral("RIGHT"), QStringLiteral("BOTTOM"))}
@@ -364,7 +371,7 @@ void TestTextFormats::webVtt_data()
     QTest::newRow("top left") << QList<Clip>{placed(QStringLiteral("LEFT"), QStringLiteral("TOP"))}
                               << "WEBVTT\n\n00:00:00.999 --> 00:00:02.999 line:0 align:left\nHello\n";
     QTest::newRow("centre right") << QList<Clip>{placed(QStringLiteral("RIGHT"), QStringLiteral("CENTER"))}
-                                  << "WEBVTT\n\n00:00:00.999 --> 00:00:02.999 line:50% align:right\nHello\n";
+                                  << "WEBVTT\n\n00:00:00.999 --> 00:00:02.999 line:50%,center align:right\nHello\n";
     QTest::newRow("escaping") << QList<Clip>{withText(QStringLiteral("Tom & <i>Jerry</i> -->\n&amp;"))}
                               << "WEBVTT\n\n00:00:00.999 --> 00:00:02.999\nTom &amp; &lt;i&gt;Jerry&lt;/i&gt; --&gt;\n"
                                  "&amp;amp;\n";
@@ -386,12 +393,10 @@ void TestTextFormats::assWhole_data()
     QTest::addColumn<QString>("ass");
 
     QTest::newRow("empty stream") << QList<Clip>{}
-                                  << QStringLiteral("[Script Info]\nScriptType: v4.00+\nPlayResX: 720\nPlayResY: 576\n\n"
-                                                    "[V4+ Styles]\n")
+                                  << kScriptInfo + QStringLiteral("[V4+ Styles]\n")
                                          + kStyleFormat + QStringLiteral("\n[Events]\n") + kEventFormat;
     QTest::newRow("one clip") << QList<Clip>{Clip{}}
-                              << QStringLiteral("[Script Info]\nScriptType: v4.00+\nPlayResX: 720\nPlayResY: 576\n\n"
-                                                "[V4+ Styles]\n")
+                              << kScriptInfo + QStringLiteral("[V4+ Styles]\n")
                                      + kStyleFormat + style(QStringLiteral("Arial"), QStringLiteral("Arial"))
                                      + QStringLiteral("\n\n[Events]\n") + kEventFormat
                                      + QStringLiteral("Dialogue: 0,0:00:00.99,0:00:02.99,Arial,,0,0,0,,Hello\n");
@@ -449,7 +454,7 @@ void TestTextFormats::assDialogues_data()
         Clip c = faded(QStringLiteral("1"), QStringLiteral("1"), 25);
         c.vert = QStringLiteral("TOP");
         return c;
-    }()} << QStringList{d + QStringLiteral("{\\an8}{\\fad(40,40)}Hello")};
+    }()} << QStringList{d + QStringLiteral("{\\an8\\fad(40,40)}Hello")};
     QTest::newRow("graphic clips left out, text of both kept")
         << QList<Clip>{graphic(), graphic(QStringLiteral("Both"))} << QStringList{d + QStringLiteral("Both")};
 }
@@ -493,11 +498,11 @@ void TestTextFormats::assStyles_data()
                                   << QStringList{style(QStringLiteral("Default"), QString()),
                                                  style(QStringLiteral("Default 2"), QStringLiteral("Default"))}
                                   << QStringList{QStringLiteral("Default"), QStringLiteral("Default 2")} << "720x576";
-    QTest::newRow("HD frame") << QList<Clip>{sized(1920, 1080)}
-                              << QStringList{style(QStringLiteral("Arial"), QStringLiteral("Arial"))}
+    QTest::newRow("HD frame: sizes scaled to 1080 lines") << QList<Clip>{sized(1920, 1080)}
+                              << QStringList{style(QStringLiteral("Arial"), QStringLiteral("Arial"), 53, 4, 19)}
                               << QStringList{QStringLiteral("Arial")} << "1920x1080";
-    QTest::newRow("NTSC frame") << QList<Clip>{sized(720, 480)}
-                                << QStringList{style(QStringLiteral("Arial"), QStringLiteral("Arial"))}
+    QTest::newRow("NTSC frame: sizes scaled to 480 lines") << QList<Clip>{sized(720, 480)}
+                                << QStringList{style(QStringLiteral("Arial"), QStringLiteral("Arial"), 23, 2, 8)}
                                 << QStringList{QStringLiteral("Arial")} << "720x480";
     QTest::newRow("unknown frame size") << QList<Clip>{sized(0, 0)}
                                         << QStringList{style(QStringLiteral("Arial"), QStringLiteral("Arial"))}
