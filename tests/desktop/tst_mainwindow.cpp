@@ -10,6 +10,7 @@
 #include "ui/mainwindow.h"
 #include "ui/progresswindow.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -123,6 +124,8 @@ private slots:
     void separatorChoice();
     void formatChoice_data();
     void formatChoice();
+    void forcedOnly_data();
+    void forcedOnly();
     void openAndExport();
     void batchKeepsTheChosenStream_data();
     void batchKeepsTheChosenStream();
@@ -442,6 +445,64 @@ void TestMainWindow::separatorChoice()
     control<QPushButton>(w, "btnOpenThis")->click();
     QCOMPARE(f.app.outputWindows().size(), 1);
     QVERIFY2(f.app.outputWindows()[0]->script().contains(directive), qPrintable(directive));
+}
+
+void TestMainWindow::forcedOnly_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("only");
+    QTest::addColumn<QStringList>("texts"); // the clip texts the export holds, in order
+    for (const char *format : {"stl", "srt", "vtt", "ass"}) {
+        QTest::addRow("%s, every clip", format) << format << false
+                                                << QStringList{QStringLiteral("Plain one"), QStringLiteral("Forced one"),
+                                                               QStringLiteral("Plain two"), QStringLiteral("Forced two")};
+        QTest::addRow("%s, forced clips only", format)
+            << format << true << QStringList{QStringLiteral("Forced one"), QStringLiteral("Forced two")};
+    }
+}
+
+// The check box makes Export write only the forced clips of the stream, in every format.
+void TestMainWindow::forcedOnly()
+{
+    QFETCH(QString, format);
+    QFETCH(bool, only);
+    QFETCH(QStringList, texts);
+    fixture::Description d;
+    fixture::Track track;
+    track.name = QStringLiteral("Main Movie");
+    fixture::Stream stream;
+    const char *names[] = {"Plain one", "Forced one", "Plain two", "Forced two"};
+    for (int k = 0; k < 4; ++k) {
+        fixture::Clip c;
+        c.startTicks = fixture::TicksPerFrame25 * 100 * k;
+        c.text = names[k];
+        c.forced = k % 2 ? QStringLiteral("1") : QStringLiteral("0");
+        stream.clips.append(c);
+    }
+    track.streams = {stream};
+    d.tracks = {track};
+    AppFixture f;
+    f.app.openDocument(f.write(d));
+    Window1 *w = f.app.mainWindow();
+    auto *check = control<QCheckBox>(w, "CheckForcedOnly");
+    QCOMPARE(check->text(), SprachModul::W1_CheckForcedOnly());
+    QVERIFY(!check->isChecked());
+    check->setChecked(only);
+    auto *formats = control<QComboBox>(w, "popUpFormat");
+    formats->setCurrentIndex(formats->findData(format));
+    choose(w, QStringLiteral("PopupTrack=Main Movie"));
+    choose(w, QStringLiteral("PopupStream=1 (English)"));
+    control<QPushButton>(w, "btnExportThis")->click();
+    QFile file(f.dir.filePath(QStringLiteral("SummerTrip-TrkMainMovie-Str1.") + format));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString written = QString::fromUtf8(file.readAll());
+    QStringList found;
+    for (const char *name : names) {
+        const qsizetype at = written.indexOf(QLatin1String(name));
+        if (at >= 0)
+            found.append(QLatin1String(name));
+    }
+    QCOMPARE(found, texts);
 }
 
 void TestMainWindow::formatChoice_data()
