@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what building and testing Quendrix needs, from Debian's packages; with --package
-# also what building and checking the Debian package needs (scripts/package.sh).
+# Installs what building and testing Quendrix needs, from Debian's packages and, for the tests'
+# WebVTT reader, from npm (pinned in tests/webvtt/package-lock.json); with --package also what
+# building and checking the Debian package needs (scripts/package.sh).
 set -euo pipefail
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
@@ -12,6 +13,7 @@ packages=(
     fonts-dejavu-core
     bash-completion groff-base
     ffmpeg
+    nodejs npm
 )
 if [ "${1:-}" = "--package" ]; then
     packages+=(dpkg-dev file lintian appstream desktop-file-utils man-db)
@@ -23,4 +25,10 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
     $SUDO apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The WebVTT parser the tests read WebVTT with, into tests/webvtt/node_modules.
+webvtt="$(cd "$(dirname "$0")/../tests/webvtt" && pwd)"
+if ! grep -qs '"version": "2.2.0"' "$webvtt/node_modules/webvtt-parser/package.json"; then
+    npm ci --prefix "$webvtt" --no-audit --no-fund --loglevel=error
 fi

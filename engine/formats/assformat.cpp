@@ -84,10 +84,9 @@ QString overrideColour(const char *tag, const char *alphaTag, const CueColour &c
     const quint32 bgr = ((c.rgb & 0xFF) << 16) | (c.rgb & 0xFF00) | ((c.rgb >> 16) & 0xFF);
     return QStringLiteral("\\%1&H%2&\\%3&H%4&")
         .arg(QLatin1String(tag))
-        .arg(bgr, 6, 16, QLatin1Char('0'))
+        .arg(QString::number(bgr, 16).rightJustified(6, u'0').toUpper())
         .arg(QLatin1String(alphaTag))
-        .arg(255 - c.alpha(), 2, 16, QLatin1Char('0'))
-        .toUpper();
+        .arg(QString::number(255 - c.alpha(), 16).rightJustified(2, u'0').toUpper());
 }
 
 const char kStyleFormat[] = "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, "
