@@ -13,6 +13,7 @@ packages=(
     fonts-dejavu-core
     bash-completion groff-base
     ffmpeg
+    python3 python3-jsonschema
     nodejs npm
 )
 if [ "${1:-}" = "--package" ]; then
