@@ -586,7 +586,7 @@ void TestApi::reportMerges()
     QCOMPARE(first.graphicClipsLeftOut, 4);
     QCOMPARE(first.emptyClipsLeftOut, 0);
     built.emptyClipsLeftOut = 3;
-    first.add(built, {SaveStatus::Written, QStringLiteral("d.srt"), QString()});
+    first.add(built, {SaveStatus::Written, QStringLiteral("d.srt"), QString(), QString()});
     QCOMPARE(first.emptyClipsLeftOut, 3);
     QCOMPARE(first.exitStatus(), 1);
 }
@@ -679,7 +679,7 @@ void TestApi::buildCountsEmptyClips()
     QCOMPARE(built.emptyClipsLeftOut, leftOut);
     QCOMPARE(built.graphicClipsLeftOut, 0);
     CommandReport report;
-    report.add(built, {SaveStatus::Written, QStringLiteral("x"), QString()});
+    report.add(built, {SaveStatus::Written, QStringLiteral("x"), QString(), QString()});
     QCOMPARE(report.emptyClipsLeftOut, leftOut);
 }
 
