@@ -14,7 +14,7 @@ packages=(
     bash-completion groff-base
     ffmpeg
     python3 python3-jsonschema
-    nodejs npm
+    nodejs
 )
 if [ "${1:-}" = "--package" ]; then
     packages+=(dpkg-dev file lintian appstream desktop-file-utils man-db)
@@ -28,6 +28,11 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+# npm comes with some builds of nodejs; Debian's own nodejs needs its npm package.
+if ! command -v npm >/dev/null; then
+    $SUDO apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends npm
+fi
 # The WebVTT parser the tests read WebVTT with, into tests/webvtt/node_modules.
 webvtt="$(cd "$(dirname "$0")/../tests/webvtt" && pwd)"
 if ! grep -qs '"version": "2.2.0"' "$webvtt/node_modules/webvtt-parser/package.json"; then
