@@ -10,7 +10,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
     qt6-svg-dev libqt6svg6 qt6-translations-l10n
     libpugixml-dev
-    fonts-dejavu-core
+    fonts-dejavu-core fontconfig
     bash-completion groff-base
     ffmpeg
     python3 python3-jsonschema
