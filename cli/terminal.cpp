@@ -81,12 +81,12 @@ QString escapedForTerminal(const QString &text)
         case u'\\': out += QLatin1String("\\\\"); break;
         case u'\'': out += QLatin1String("\\'"); break;
         default:
-            if (c.unicode() < 0x80)
-                out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-            else if (isControl(c.unicode()))
-                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else
+            if (!isControl(c.unicode()))
                 out += c;
+            else if (c.unicode() < 0x80)
+                out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+            else
+                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
         }
     }
     return out + QLatin1Char('\'');

@@ -120,8 +120,14 @@ void removeOnInterrupt()
         struct sigaction action {};
         action.sa_handler = onInterrupt;
         sigemptyset(&action.sa_mask);
-        for (const int s : {SIGINT, SIGTERM, SIGHUP})
+        for (const int s : {SIGINT, SIGTERM, SIGHUP}) {
+            // A signal ignored when the process started (nohup, a shell's background job) stays
+            // ignored.
+            struct sigaction before {};
+            if (::sigaction(s, nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
+                continue;
             ::sigaction(s, &action, nullptr);
+        }
     });
 #endif
 }

@@ -23,7 +23,8 @@ void removeAll();
 
 // From now on SIGINT, SIGTERM and SIGHUP remove every recorded file and then end the process by
 // the same signal, as its default action would, so that a shell sees it (130, 143). The handler
-// only wakes a thread of its own, which does the work.
+// only wakes a thread of its own, which does the work. A signal that the process was started with
+// ignored stays ignored.
 void removeOnInterrupt();
 
 // Removes every recorded file and ends the process by `signal` with its default action.
