@@ -97,6 +97,16 @@ qint64 treeBudget(qint64 size)
 constexpr qint64 kNodeBytes = 64;
 constexpr qint64 kAttributeBytes = 40;
 
+// The "<" in `size` bytes that are not followed by "/" (a "<" at the end counts): the nodes of a tree.
+qint64 startTags(const char *data, qint64 size)
+{
+    qint64 tags = 0;
+    const char *end = data + size;
+    for (const char *p = data; (p = static_cast<const char *>(std::memchr(p, '<', std::size_t(end - p)))); ++p)
+        tags += p + 1 == end || p[1] != '/';
+    return tags;
+}
+
 // Whether the tree parser takes bytes beginning so as UTF-16 or UTF-32, where a NUL byte is no end.
 bool wideEncoding(const char *data, qint64 size)
 {
@@ -189,7 +199,7 @@ TreeRead treeInputOfFile(const QString &path, bool bounded, TreeInput &in)
         const char *b = piece.constData();
         const void *nul = wide ? nullptr : std::memchr(b, 0, std::size_t(got));
         const qint64 counted = nul ? qint64(static_cast<const char *>(nul) - b) : got;
-        tags += std::count(b, b + counted, '<');
+        tags += startTags(b, counted);
         attributes += std::count(b, b + counted, '=');
         if (nul)
             n = at + counted;
@@ -309,11 +319,14 @@ LoadResult Engine::load(const QByteArray *buffer, const QString &path, const QSt
     if (readable && !m_.ShowXML && streaming_ && loadStreaming(buffer, source, path, fileName, streamed))
         return finish(streamed);
     // The tree parser takes its time in one call, with nothing to report; it runs on a thread of
-    // its own while the load window keeps repainting here.
+    // its own while the load window keeps repainting here. Where the streaming reader gave up, it
+    // may take its share of memory only; the XML view and a load without the streaming reader
+    // parse whatever the file holds.
+    const bool bounded = !m_.ShowXML && streaming_;
     TreeInput input;
     const TreeRead got = !readable ? TreeRead::Unreadable
                          : buffer  ? treeInputOfBuffer(*buffer, input)
-                                   : treeInputOfFile(source, !m_.ShowXML, input);
+                                   : treeInputOfFile(source, bounded, input);
     if (got == TreeRead::TooLarge) {
         LoadResult r;
         r.status = LoadStatus::TooLarge;
