@@ -161,18 +161,47 @@ qint64 ticksToCentiseconds(qint64 ticks)
     return ticks / 270000 + (ticks % 270000 >= 135000 ? 1 : 0);
 }
 
+void appendClockTime(QString &out, qint64 milliseconds, QChar separator)
+{
+    if (milliseconds < 0) {
+        // Not a time any cue has; written as the fields' numbers would be.
+        out += QStringLiteral("%1:%2:%3%4%5")
+                   .arg(milliseconds / 3600000, 2, 10, QLatin1Char('0'))
+                   .arg(int(milliseconds / 60000 % 60), 2, 10, QLatin1Char('0'))
+                   .arg(int(milliseconds / 1000 % 60), 2, 10, QLatin1Char('0'))
+                   .arg(separator)
+                   .arg(int(milliseconds % 1000), 3, 10, QLatin1Char('0'));
+        return;
+    }
+    // Digit by digit: the text formats write two of these for every cue.
+    char16_t text[32];
+    int n = 0;
+    char hours[24];
+    int h = 0;
+    for (qint64 v = milliseconds / 3600000; v > 0 || h < 2; v /= 10)
+        hours[h++] = char('0' + v % 10);
+    while (h > 0)
+        text[n++] = char16_t(hours[--h]);
+    const auto two = [&](int v) {
+        text[n++] = char16_t('0' + v / 10);
+        text[n++] = char16_t('0' + v % 10);
+    };
+    text[n++] = u':';
+    two(int(milliseconds / 60000 % 60));
+    text[n++] = u':';
+    two(int(milliseconds / 1000 % 60));
+    text[n++] = separator.unicode();
+    const int ms = int(milliseconds % 1000);
+    text[n++] = char16_t('0' + ms / 100);
+    two(ms % 100);
+    out.append(QStringView(text, n));
+}
+
 QString clockTime(qint64 milliseconds, QChar separator)
 {
-    const qint64 hours = milliseconds / 3600000;
-    const int minutes = int(milliseconds / 60000 % 60);
-    const int seconds = int(milliseconds / 1000 % 60);
-    const int ms = int(milliseconds % 1000);
-    return QStringLiteral("%1:%2:%3%4%5")
-        .arg(hours, 2, 10, QLatin1Char('0'))
-        .arg(minutes, 2, 10, QLatin1Char('0'))
-        .arg(seconds, 2, 10, QLatin1Char('0'))
-        .arg(separator)
-        .arg(ms, 3, 10, QLatin1Char('0'));
+    QString out;
+    appendClockTime(out, milliseconds, separator);
+    return out;
 }
 
 QList<Cue> streamCues(const StreamClips &stream)
