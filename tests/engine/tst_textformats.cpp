@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 using namespace quendrix;
 using namespace quendrix::test;
 
@@ -275,6 +277,7 @@ void TestTextFormats::clockTimes_data()
     QTest::newRow("every field") << qint64(3723004) << "01:02:03,004";
     QTest::newRow("last millisecond of a day") << qint64(86399999) << "23:59:59,999";
     QTest::newRow("hours are not wrapped") << qint64(100) * 3600000 + 1 << "100:00:00,001";
+    QTest::newRow("the largest count") << std::numeric_limits<qint64>::max() << "2562047788015:12:55,807";
 }
 
 void TestTextFormats::clockTimes()
