@@ -55,6 +55,13 @@ double fraction(const QString &pixels, int size)
 }
 
 // The line so far ends; it is kept when it shows anything.
+// Whether `c` is a control character (category Cc: U+0000 to U+001F and U+007F to U+009F).
+bool isControl(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F);
+}
+
 void endLine(QString &line, QStringList &lines)
 {
     for (QChar c : std::as_const(line))
@@ -114,7 +121,12 @@ qint64 frameExactTime(qint64 frame, int fps, qint64 unitTicks)
 
 bool givesCue(const ClipModel &m, int i)
 {
-    return hasTextLine(m, i) && !cueLines(m.DVDClipTextPlain[i]).isEmpty();
+    if (!hasTextLine(m, i))
+        return false;
+    // cueLines() keeps a line when it has a character other than a blank: any character that is
+    // neither a blank nor a control character (a tab becomes a blank, line breaks end lines).
+    const QString &text = m.DVDClipTextPlain[i];
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c != u' ' && !isControl(c); });
 }
 
 bool coversNoFrame(const ClipModel &m, int i)
@@ -128,19 +140,27 @@ QStringList cueLines(const QString &text)
 {
     QStringList lines;
     QString line;
+    const QChar *s = text.constData();
     const qsizetype n = text.size();
-    for (qsizetype k = 0; k < n; ++k) {
-        const QChar c = text.at(k);
+    for (qsizetype k = 0; k < n;) {
+        // A run of characters kept as they are, then the control character after it.
+        qsizetype r = k;
+        while (r < n && !isControl(s[r]))
+            ++r;
+        if (r > k)
+            line.append(s + k, r - k);
+        if (r == n)
+            break;
+        const QChar c = s[r];
+        k = r + 1;
         if (c == u'\r') {
-            if (k + 1 < n && text.at(k + 1) == u'\n')
+            if (k < n && s[k] == u'\n')
                 ++k;
             endLine(line, lines);
         } else if (c == u'\n') {
             endLine(line, lines);
         } else if (c == u'\t') {
             line += u' ';
-        } else if (c.category() != QChar::Other_Control) {
-            line += c;
         }
     }
     endLine(line, lines);

@@ -221,6 +221,8 @@ void TestTextFormats::textRules_data()
     QTest::newRow("controls dropped") << QStringLiteral("A\u0001B\u001FC\u007FD\u0000E") << QStringList{QStringLiteral("ABCDE")};
     QTest::newRow("C1 controls dropped") << QStringLiteral("A\u0085B\u009FC") << QStringList{QStringLiteral("ABC")};
     QTest::newRow("a line of controls goes") << QStringLiteral("One\n\u0007\nTwo") << QStringList{QStringLiteral("One"), QStringLiteral("Two")};
+    QTest::newRow("the edges of the controls") << QStringLiteral(u"\u001F\u0020\u007E\u007F\u009F\u00A0")
+                                               << QStringList{QStringLiteral(u" ~\u00A0")};
     QTest::newRow("no-break space is text") << QStringLiteral("\u00A0") << QStringList{QStringLiteral("\u00A0")};
     QTest::newRow("ideographic space is text") << QStringLiteral("\u3000") << QStringList{QStringLiteral("\u3000")};
     QTest::newRow("letters of every script") << QStringLiteral("Gr\u00FC\u00DFe \u65E5\u672C \U0001F600")
