@@ -154,8 +154,8 @@ void leaveOutAfterNul(TreeInput &in, qint64 size, char last)
 
 enum class TreeRead { Ok, Unreadable, TooLarge };
 
-// The bytes of a description for the tree parser, as TreeInput says; TooLarge when the tree would
-// take more than its share (never for the XML view, which holds the whole text by design).
+// The bytes of a description in memory for the tree parser, as TreeInput says. The caller holds
+// the bytes already: no share is kept to.
 TreeRead treeInputOfBuffer(const QByteArray &buffer, TreeInput &in)
 {
     const qint64 size = buffer.size();
@@ -173,6 +173,8 @@ TreeRead treeInputOfBuffer(const QByteArray &buffer, TreeInput &in)
     return TreeRead::Ok;
 }
 
+// The bytes of the file at `path` for the tree parser, as TreeInput says; when `bounded`, TooLarge
+// where the tree would take more than its share (treeBudget), found before anything is kept.
 TreeRead treeInputOfFile(const QString &path, bool bounded, TreeInput &in)
 {
     QFile file(path);
