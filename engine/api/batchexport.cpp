@@ -48,7 +48,7 @@ void BatchExport::add(const BuiltScript &script)
     report_.add(script, {SaveStatus::Written, target.path, {}});
     waiting_.append(true);
     questions_.setBusy(true);
-    const qint64 ticket = queue_.add(scriptFile(target.path, *script.format, script.text));
+    const qint64 ticket = queue_.add(script.file(target.path));
     if (slots_.isEmpty())
         firstTicket_ = ticket;
     slots_.append(report_.results.size() - 1);

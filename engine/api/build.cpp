@@ -36,6 +36,13 @@ OutputWindowData BuiltScript::outputWindowData() const
     return d;
 }
 
+FileToWrite BuiltScript::file(const QString &path) const
+{
+    if (format->writesBytes())
+        return {path, bytes, format->fileForm().typeCode, format->fileForm().creatorCode};
+    return scriptFile(path, *format, text);
+}
+
 BuiltScript buildStream(const ClipModel &m, const StreamIndex &index, const StreamRef &stream,
                         const BuildOptions &options, ProgressSink *sink)
 {
@@ -86,7 +93,10 @@ BuiltScript buildStream(const ClipModel &m, const StreamIndex &index, const Stre
         StreamClips clips{m, selected, options.separator, when, account, progress};
         Script script = built.format->write(clips);
         built.text = std::move(script.text);
+        built.bytes = std::move(script.bytes);
         built.graphicClipsLeftOut = script.graphicClipsLeftOut;
+        built.charactersLeftOut = script.charactersLeftOut;
+        built.missingCharacters = std::move(script.missingCharacters);
     }
 
     if (sink) {

@@ -62,7 +62,7 @@ ExportTarget exportTarget(const BuiltScript &script, const QString &folder, Ques
 SaveResult writeExport(const BuiltScript &script, const QString &target, Questions &questions)
 {
     questions.setBusy(true);
-    const FileResult written = saveScriptFile(target, *script.format, script.text);
+    const FileResult written = writeFile(script.file(target));
     questions.setBusy(false);
     if (!written.ok) {
         SaveResult result = failure(SaveStatus::Failed, target, SprachModul::msgErrorSichern(), questions);
@@ -82,6 +82,7 @@ void CommandReport::add(const BuiltScript &script, const SaveResult &result)
 {
     results.append(result);
     graphicClipsLeftOut += script.graphicClipsLeftOut;
+    charactersLeftOut += script.charactersLeftOut;
 }
 
 void CommandReport::add(const CommandReport &other)
@@ -89,6 +90,7 @@ void CommandReport::add(const CommandReport &other)
     results += other.results;
     failedLoads += other.failedLoads;
     graphicClipsLeftOut += other.graphicClipsLeftOut;
+    charactersLeftOut += other.charactersLeftOut;
 }
 
 bool CommandReport::allWritten() const

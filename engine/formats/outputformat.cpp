@@ -6,10 +6,20 @@
 
 namespace quendrix {
 
+QString OutputFormat::dump(const StreamClips &) const
+{
+    return QString();
+}
+
+void OutputFormat::dumpBytes(const StreamClips &, Script &) const {}
+
 Script OutputFormat::write(const StreamClips &stream) const
 {
     Script script;
-    script.text = dump(stream);
+    if (writesBytes())
+        dumpBytes(stream, script);
+    else
+        script.text = dump(stream);
     if (!carriesGraphics())
         for (int i : stream.clips)
             if (isGraphicOnly(stream.model, i))
