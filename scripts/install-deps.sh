@@ -12,6 +12,7 @@ packages=(
     fonts-dejavu-core
     bash-completion groff-base
     ffmpeg
+    python3-ttconv nodejs
 )
 if [ "${1:-}" = "--package" ]; then
     packages+=(dpkg-dev file lintian appstream desktop-file-utils man-db)
@@ -24,3 +25,10 @@ if [ ${#missing[@]} -gt 0 ]; then
     $SUDO apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+# npm comes with some builds of nodejs; Debian's comes on its own.
+if ! command -v npm >/dev/null; then
+    $SUDO apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends npm
+fi
+# The readers the tests let read TTML (tests/readers/package.json), at the versions of its lock file.
+npm ci --prefix "$(dirname "$0")/../tests/readers" --no-audit --no-fund --silent
