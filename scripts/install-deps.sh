@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what building and testing Quendrix needs, from Debian's packages; with --package
-# also what building and checking the Debian package needs (scripts/package.sh).
+# Installs what building and testing Quendrix needs, from Debian's packages and, for the tests'
+# WebVTT and IMSC readers, from npm (pinned in tests/webvtt/package-lock.json and
+# tests/readers/package-lock.json); with --package also what building and checking the Debian
+# package needs (scripts/package.sh).
 set -euo pipefail
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
@@ -25,10 +27,21 @@ if [ ${#missing[@]} -gt 0 ]; then
     $SUDO apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-# npm comes with some builds of nodejs; Debian's comes on its own.
+# npm comes with some builds of nodejs (which conflict with Debian's npm package); with Debian's
+# nodejs it is a package of its own.
 if ! command -v npm >/dev/null; then
     $SUDO apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends npm
 fi
-# The readers the tests let read TTML (tests/readers/package.json), at the versions of its lock file.
-npm ci --prefix "$(dirname "$0")/../tests/readers" --no-audit --no-fund --silent
+
+# imscJS, which the tests read TTML with, into tests/readers/node_modules.
+readers="$(cd "$(dirname "$0")/../tests/readers" && pwd)"
+if ! grep -qs '"version": "1.1.5"' "$readers/node_modules/imsc/package.json"; then
+    npm ci --prefix "$readers" --no-audit --no-fund --loglevel=error
+fi
+
+# The WebVTT parser the tests read WebVTT with, into tests/webvtt/node_modules.
+webvtt="$(cd "$(dirname "$0")/../tests/webvtt" && pwd)"
+if ! grep -qs '"version": "2.2.0"' "$webvtt/node_modules/webvtt-parser/package.json"; then
+    npm ci --prefix "$webvtt" --no-audit --no-fund --loglevel=error
+fi

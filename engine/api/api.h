@@ -13,6 +13,7 @@
 
 #include "api/progress.h"
 #include "api/questions.h"
+#include "formats/palette.h"
 #include "model/clipmodel.h"
 #include "output/scriptfile.h"
 
@@ -79,6 +80,8 @@ struct BuildOptions {
     QDateTime when;                       // STL title line; invalid: now (or SOURCE_DATE_EPOCH)
     QString account;                      // STL title line; null: the system's account name
     bool forExport = false;               // progress counts with "Export Clip: " instead
+    bool forcedOnly = false;              // only the stream's forced clips
+    Palette palette = {};                 // the colours of the text formats; not set: white on black
 };
 
 // Everything an output window shows for one built script.
@@ -94,10 +97,11 @@ struct BuiltScript {
     QString text;                         // a text format's script (STL: carriage-return line ends)
     QByteArray bytes;                     // a byte format's whole file (EBU STL)
     const OutputFormat *format = &stlFormat(); // never null
-    int clips = 0;                        // the stream's clips
+    int clips = 0;                        // the stream's clips written (forced only: its forced clips)
     int graphicClipsLeftOut = 0;          // graphic clips the format cannot carry
     int charactersLeftOut = 0;            // characters of clip texts outside the format's table
     QString missingCharacters;            // those characters, each once
+    int emptyClipsLeftOut = 0;            // text clips of zero or negative length, left out
     QString header, body;                 // STL only: the title block and the body after it
 
     // Names from the document and from the stream's last clip. When the stream has no clip the
@@ -171,6 +175,7 @@ struct CommandReport {
     QList<LoadFailure> failedLoads;
     int graphicClipsLeftOut = 0;
     int charactersLeftOut = 0; // characters outside the character table of a format (EBU STL)
+    int emptyClipsLeftOut = 0; // text clips of zero or negative length left out
 
     // Records one built and exported script.
     void add(const BuiltScript &script, const SaveResult &result);

@@ -83,6 +83,7 @@ void CommandReport::add(const BuiltScript &script, const SaveResult &result)
     results.append(result);
     graphicClipsLeftOut += script.graphicClipsLeftOut;
     charactersLeftOut += script.charactersLeftOut;
+    emptyClipsLeftOut += script.emptyClipsLeftOut;
 }
 
 void CommandReport::add(const CommandReport &other)
@@ -91,6 +92,7 @@ void CommandReport::add(const CommandReport &other)
     failedLoads += other.failedLoads;
     graphicClipsLeftOut += other.graphicClipsLeftOut;
     charactersLeftOut += other.charactersLeftOut;
+    emptyClipsLeftOut += other.emptyClipsLeftOut;
 }
 
 bool CommandReport::allWritten() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formats/palette.h"
 #include "model/clipmodel.h"
 
 #include <QByteArray>
@@ -36,12 +37,14 @@ struct StreamClips {
     QString account;             // STL: the account name of the title line; null: the system's
     // Called after each clip with its model index and the number of the stream's clips done.
     std::function<void(int index, int done)> progress;
+    Palette palette = {}; // the colours of STL's colour indexes; not set: white text, black outline
 };
 
 // A format's script of one stream, with what it could not carry.
 struct Script {
     QString text;                // a text format's script
     int graphicClipsLeftOut = 0; // graphic clips (a picture and no text) the format cannot hold
+    int emptyClipsLeftOut = 0;   // text clips of zero or negative length (covering no frame)
     QByteArray bytes = {};       // a byte format's whole file
     int charactersLeftOut = 0;   // characters of clip texts that the format's character table lacks
     QString missingCharacters = {}; // those characters, each once, in the order they first stand
@@ -90,7 +93,9 @@ public:
     // character table lacks counted in `script`. A text format writes nothing here.
     virtual void dumpBytes(const StreamClips &stream, Script &script) const;
 
-    // dump() or dumpBytes(), as the format's form says, and the graphic clips it had to leave out.
+    // dump() or dumpBytes(), as the format's form says, and the numbers of graphic clips and of
+    // clips without length it had to leave out (a format that carries graphics writes every clip
+    // as it is).
     Script write(const StreamClips &stream) const;
 
 private:

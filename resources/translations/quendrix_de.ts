@@ -115,6 +115,10 @@
         <source>Output format:</source>
         <translation>Ausgabeformat:</translation>
     </message>
+    <message id="SprachModul.W1_CheckForcedOnly">
+        <source>Forced clips only</source>
+        <translation>Nur erzwungene Clips</translation>
+    </message>
     <message id="SprachModul.W1_Text1">
         <source>Single- and Batchprocessing</source>
         <translation>Einzel- und Stapelverarbeitung</translation>

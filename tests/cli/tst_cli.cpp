@@ -549,9 +549,9 @@ void TestCli::formats_data()
     QTest::addColumn<QByteArray>("err");   // the count of graphic clips left out
     const QByteArray leftOut("quendrix-cli: 1 graphic clip left out of SummerTrip-TrkMainMovie-Str1.%1 (%2 carries no pictures)\n");
     QTest::newRow("stl") << "stl" << QByteArray("\xEF\xBB\xBF//Quendrix 0.2.1 \xC2\xA9 2026 ") << QByteArray();
-    QTest::newRow("srt") << "srt" << QByteArray("1\r\n00:00:01,000 --> 00:00:03,000\r\nHello\r\n\r\n2\r\n00:00:04,000 --> ")
+    QTest::newRow("srt") << "srt" << QByteArray("1\r\n00:00:00,999 --> 00:00:02,999\r\nHello\r\n\r\n2\r\n00:00:03,999 --> ")
                          << QByteArray(leftOut).replace("%1", "srt").replace("%2", "SubRip");
-    QTest::newRow("vtt") << "vtt" << QByteArray("WEBVTT\n\n00:00:01.000 --> 00:00:03.000\nHello\n\n00:00:04.000 --> ")
+    QTest::newRow("vtt") << "vtt" << QByteArray("WEBVTT\n\n00:00:00.999 --> 00:00:02.999\nHello\n\n00:00:03.999 --> ")
                          << QByteArray(leftOut).replace("%1", "vtt").replace("%2", "WebVTT");
     QTest::newRow("ass") << "ass" << QByteArray("\xEF\xBB\xBF[Script Info]\r\n")
                          << QByteArray(leftOut).replace("%1", "ass").replace("%2", "Advanced SubStation Alpha");

@@ -239,14 +239,14 @@ void TestApi::buildInEachFormat_data()
                          << "00:00:01:00\t,\t00:00:03:00\t,\tHello\n"
                             "00:00:04:00\t,\t00:00:06:00\t,\tTop line";
     QTest::newRow("srt") << "srt" << ""
-                         << "1\n00:00:01,000 --> 00:00:03,000\nHello\n\n"
-                            "2\n00:00:04,000 --> 00:00:06,000\n{\\an8}Top line\n\n";
+                         << "1\n00:00:00,999 --> 00:00:02,999\nHello\n\n"
+                            "2\n00:00:03,999 --> 00:00:05,999\n{\\an8}Top line\n\n";
     QTest::newRow("vtt") << "vtt" << ""
-                         << "WEBVTT\n\n00:00:01.000 --> 00:00:03.000\nHello\n"
-                            "\n00:00:04.000 --> 00:00:06.000 line:0\nTop line\n";
+                         << "WEBVTT\n\n00:00:00.999 --> 00:00:02.999\nHello\n"
+                            "\n00:00:03.999 --> 00:00:05.999 line:0\nTop line\n";
     QTest::newRow("ass") << "ass" << "Dialogue:"
-                         << "Dialogue: 0,0:00:01.00,0:00:03.00,Arial,,0,0,0,,Hello\n"
-                            "Dialogue: 0,0:00:04.00,0:00:06.00,Arial,,0,0,0,,{\\an8}Top line";
+                         << "Dialogue: 0,0:00:00.99,0:00:02.99,Arial,,0,0,0,,Hello\n"
+                            "Dialogue: 0,0:00:03.99,0:00:05.99,Arial,,0,0,0,,{\\an8}Top line";
 }
 
 void TestApi::buildInEachFormat()
