@@ -4,7 +4,8 @@
 //
 // - Frame rate: STL25.01 for tracks of 25 and 50 frames per second, STL30.01 for 29.97 and 59.94.
 //   Time codes count frames of that rate: a cue starts and ends on the first STL frame at or after
-//   the clip's exact start and end, and lasts at least one frame. STL30.01 time codes count
+//   the clip's exact start and end, and lasts at least one frame (at 50 and 59.94 a clip may start
+//   and end within one STL frame). Clips that cover no frame of their track are left out. STL30.01 time codes count
 //   29.97 frames per second as drop-frame time code does (frames 0 and 1 of every minute not
 //   divisible by ten are skipped), so that a time code names the frame at its real time; that is
 //   how broadcast NTSC counts and how ttconv reads STL30.01.
@@ -237,9 +238,7 @@ void EbuStlFormat::dumpBytes(const StreamClips &stream, Script &script) const
         const qint64 out = qMax(stlFrameAtOrAfter(cue.endTicks, rate), in + 1);
         s.in = timeCode(in, rate);
         s.out = timeCode(out, rate);
-        const int height = m.DVDImageY[cue.index];
-        const double offsetUp = height > 0 ? m.DVDSubtitleTextOffsetY[cue.index].toDouble() / height : 0;
-        s.verticalPosition = verticalPosition(cue.vertical, int(cue.lines.size()), offsetUp);
+        s.verticalPosition = verticalPosition(cue.vertical, int(cue.lines.size()), cue.offsetY);
         s.justification = justification(cue.horizontal);
         for (const QString &line : cue.lines) {
             if (!s.text.isEmpty())

@@ -3,7 +3,10 @@
 //
 // - Times are ticks of the 27 MHz clock (ttp:tickRate 27000000), each the exact time of the frame
 //   the clip starts or ends on (the first frame of the track at or after the clip's time), so
-//   that a player shows the cue on exactly the clip's frames.
+//   that a player shows the cue on exactly the clip's frames; clips that cover no frame are left
+//   out.
+// - White text with a black outline; with a palette, each set of colours (text, first outline,
+//   background, with the contrasts as opacity) is a style of its own, on a span around the text.
 // - Regions: the title-safe area (a tenth of the frame from each edge), its text at the top, the
 //   middle or the bottom, moved by the clip's text offsets and kept on the picture; the
 //   paragraph aligns its lines left, centred or right.
@@ -16,34 +19,13 @@
 #include "formats/formats.h"
 #include "formats/languages.h"
 
-#include <limits>
+#include <array>
 
 namespace quendrix {
 
 namespace {
 
 constexpr double kSafeMargin = 10; // percent of the frame from each edge to the title-safe area
-
-// Ticks of the 27 MHz clock per frame of a track of `fps` (25, 30 for 29.97, 50, 60 for 59.94).
-qint64 ticksPerFrame(int fps)
-{
-    switch (fps) {
-    case 30: return 900900;
-    case 50: return 540000;
-    case 60: return 450450;
-    default: return 1080000;
-    }
-}
-
-// The time of the first frame at or after `ticks`, in ticks.
-qint64 frameTime(qint64 ticks, int fps)
-{
-    const qint64 perFrame = ticksPerFrame(fps);
-    if (ticks <= 0)
-        return 0;
-    const qint64 frame = ticks / perFrame + (ticks % perFrame ? 1 : 0);
-    return frame > std::numeric_limits<qint64>::max() / perFrame ? ticks : frame * perFrame;
-}
 
 // Text for XML content and attribute values.
 QString escaped(const QString &text)
@@ -113,14 +95,23 @@ void place(double &from, double &size, double shift, bool centred)
 
 // The region of a cue: the title-safe area moved by the text offsets (fractions of the frame,
 // x to the right, y upward).
-Region regionOf(const Cue &cue, double offsetRight, double offsetUp)
+Region regionOf(const Cue &cue)
 {
     Region r;
     r.vertical = cue.vertical;
-    place(r.x, r.width, offsetRight * 100, cue.horizontal == Horizontal::Centre);
-    place(r.y, r.height, -offsetUp * 100, cue.vertical == Vertical::Middle);
+    place(r.x, r.width, cue.offsetX * 100, cue.horizontal == Horizontal::Centre);
+    place(r.y, r.height, -cue.offsetY * 100, cue.vertical == Vertical::Middle);
     return r;
 }
+
+// A colour as TTML writes it: "#rrggbbaa".
+QString colour(const CueColour &c)
+{
+    return QStringLiteral("#%1%2").arg(c.rgb & 0xFFFFFF, 6, 16, QLatin1Char('0')).arg(c.alpha(), 2, 16, QLatin1Char('0'));
+}
+
+// The colours of a cue with a palette: text, the first outline, background.
+using Colours = std::array<CueColour, 3>;
 
 QString displayAlign(Vertical v)
 {
@@ -147,6 +138,7 @@ QString textAlign(Horizontal h)
 QString TtmlFormat::dump(const StreamClips &stream) const
 {
     const ClipModel &m = stream.model;
+    const Palette &palette = stream.palette;
     const int first = stream.clips.isEmpty() ? -1 : stream.clips.first();
     const QString language = first >= 0 ? streamLanguage(m.DVDStreamLanguage[first]).tag : QStringLiteral("und");
     QString title = m.myDiscName;
@@ -154,31 +146,40 @@ QString TtmlFormat::dump(const StreamClips &stream) const
         title += QStringLiteral(": ") + m.DVDTrack[first];
 
     QList<Region> regions;
+    QList<Colours> colourSets; // with a palette: one style per set of colours
     QString body;
     for (const Cue &cue : streamCues(stream)) {
-        const int i = cue.index;
-        const double right = m.DVDImageX[i] > 0 ? m.DVDSubtitleTextOffsetX[i].toDouble() / m.DVDImageX[i] : 0;
-        const double up = m.DVDImageY[i] > 0 ? m.DVDSubtitleTextOffsetY[i].toDouble() / m.DVDImageY[i] : 0;
-        const Region region = regionOf(cue, right, up);
+        const Region region = regionOf(cue);
         qsizetype r = regions.indexOf(region);
         if (r < 0) {
             r = regions.size();
             regions.append(region);
         }
-        const int fps = m.DVDFps[i];
         body += QStringLiteral("      <p region=\"r%1\" begin=\"%2t\" end=\"%3t\" tts:textAlign=\"%4\"")
                     .arg(r + 1)
-                    .arg(frameTime(cue.startTicks, fps))
-                    .arg(frameTime(cue.endTicks, fps))
+                    .arg(frameTicks(cue.startFrame, cue.fps))
+                    .arg(frameTicks(cue.endFrame, cue.fps))
                     .arg(textAlign(cue.horizontal));
-        if (m.DVDForceDisplay[i] != u"0")
+        if (cue.forced)
             body += QLatin1String(" itts:forcedDisplay=\"true\"");
         body += QLatin1String(" xml:space=\"preserve\">");
+        if (palette.set) {
+            const Colours c{cue.colour(CuePart::Text, palette), cue.colour(CuePart::Outline1, palette),
+                            cue.colour(CuePart::Background, palette)};
+            qsizetype k = colourSets.indexOf(c);
+            if (k < 0) {
+                k = colourSets.size();
+                colourSets.append(c);
+            }
+            body += QStringLiteral("<span style=\"c%1\">").arg(k + 1);
+        }
         for (qsizetype k = 0; k < cue.lines.size(); ++k) {
             if (k > 0)
                 body += QLatin1String("<br/>");
             body += escaped(cue.lines.at(k));
         }
+        if (palette.set)
+            body += QLatin1String("</span>");
         body += QLatin1String("</p>\n");
     }
 
@@ -196,8 +197,15 @@ QString TtmlFormat::dump(const StreamClips &stream) const
     out += QStringLiteral("    <metadata>\n      <ttm:title>%1</ttm:title>\n    </metadata>\n").arg(escaped(title));
     out += QLatin1String("    <styling>\n"
                          "      <style xml:id=\"text\" tts:fontFamily=\"proportionalSansSerif\" tts:fontSize=\"1c\""
-                         " tts:lineHeight=\"125%\" tts:color=\"white\" tts:textOutline=\"black 5%\"/>\n"
-                         "    </styling>\n");
+                         " tts:lineHeight=\"125%\" tts:color=\"white\" tts:textOutline=\"black 5%\"/>\n");
+    for (qsizetype k = 0; k < colourSets.size(); ++k) {
+        const Colours &c = colourSets.at(k);
+        out += QStringLiteral("      <style xml:id=\"c%1\" tts:color=\"%2\" tts:textOutline=\"%3 5%\""
+                              " tts:backgroundColor=\"%4\"/>\n")
+                   .arg(k + 1)
+                   .arg(colour(c[0]), colour(c[1]), colour(c[2]));
+    }
+    out += QLatin1String("    </styling>\n");
     out += QLatin1String("    <layout>\n");
     for (qsizetype r = 0; r < regions.size(); ++r) {
         const Region &g = regions.at(r);
