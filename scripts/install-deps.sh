@@ -14,7 +14,7 @@ packages=(
     fonts-dejavu-core
     bash-completion groff-base
     ffmpeg
-    python3-ttconv nodejs
+    python3 python3-jsonschema python3-ttconv nodejs
 )
 if [ "${1:-}" = "--package" ]; then
     packages+=(dpkg-dev file lintian appstream desktop-file-utils man-db)

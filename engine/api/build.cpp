@@ -36,11 +36,11 @@ OutputWindowData BuiltScript::outputWindowData() const
     return d;
 }
 
-FileToWrite BuiltScript::file(const QString &path) const
+FileToWrite BuiltScript::file(const QString &path, Placement placement) const
 {
     if (format->writesBytes())
-        return {path, bytes, format->fileForm().typeCode, format->fileForm().creatorCode};
-    return scriptFile(path, *format, text);
+        return {path, bytes, format->fileForm().typeCode, format->fileForm().creatorCode, placement};
+    return scriptFile(path, *format, text, placement);
 }
 
 BuiltScript buildStream(const ClipModel &m, const StreamIndex &index, const StreamRef &stream,

@@ -115,7 +115,7 @@ void TestBurnIn::burnedIn()
     const OutputFormat *f = formatById(format);
     QVERIFY(f);
     const QString path = dir.filePath(QStringLiteral("cues.") + f->extension());
-    QVERIFY(saveScriptFile(path, *f, f->dump(StreamClips{t.model, t.clips, 9, {}, {}, {}})).ok);
+    QVERIFY(saveScriptFile(path, *f, f->dump(StreamClips{t.model, t.clips, 9, {}, {}, {}})).ok());
 
     // A black video of `frames` frames from frame `first` on, the cues burned in.
     QProcess p;

@@ -103,7 +103,7 @@ QString writeScript(const QTemporaryDir &dir, const QString &format, const QList
     const QString path = dir.filePath(QStringLiteral("cues.") + f->extension());
     StreamClips stream{m, indexes, 9, {}, {}, {}};
     stream.palette = palette;
-    return saveScriptFile(path, *f, f->dump(stream)).ok ? path : QString();
+    return saveScriptFile(path, *f, f->dump(stream)).ok() ? path : QString();
 }
 
 struct Nasty {
