@@ -40,6 +40,8 @@ struct Built {
     QString track;
     int clips = 0;
     int leftOut = 0;
+    int charactersLeftOut = 0;  // characters outside the format's character table (EBU STL)
+    QString missingCharacters;
 };
 
 } // namespace
@@ -73,6 +75,8 @@ int exportDescriptions(Engine &engine, CliHost &host, const Request &request)
         if (!request.json)
             host.fileExported(saved.path);
         reportLeftOut(b.leftOut, *request.format, QFileInfo(saved.path).fileName());
+        reportMissingCharacters(b.charactersLeftOut, b.missingCharacters, *request.format,
+                                QFileInfo(saved.path).fileName());
     });
 
     for (const QString &file : request.files) {
@@ -122,7 +126,8 @@ int exportDescriptions(Engine &engine, CliHost &host, const Request &request)
             }
             const StreamRef &stream = chosen.streams.at(k);
             const BuiltScript script = buildStream(m, index, stream, options, &host);
-            built.append({streamObject(m, index, stream), stream.track, script.clips, script.graphicClipsLeftOut});
+            built.append({streamObject(m, index, stream), stream.track, script.clips, script.graphicClipsLeftOut,
+                          script.charactersLeftOut, script.missingCharacters});
             BatchExport::Naming naming;
             if (request.name)
                 naming.fileName = request.name->expand(
@@ -146,6 +151,10 @@ int exportDescriptions(Engine &engine, CliHost &host, const Request &request)
             };
             insertIfSet(entry, QStringLiteral("message"), saved.message);
             insertIfSet(entry, QStringLiteral("reason"), saved.reason);
+            if (built.at(i).charactersLeftOut > 0) {
+                entry.insert(QStringLiteral("charactersLeftOut"), built.at(i).charactersLeftOut);
+                entry.insert(QStringLiteral("missingCharacters"), built.at(i).missingCharacters);
+            }
             files.append(entry);
         }
     }
