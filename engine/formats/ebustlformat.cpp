@@ -137,7 +137,8 @@ int verticalPosition(Vertical vertical, int lines, double offsetUp)
 {
     const int lowest = qMax(1, kRows - lines + 1);
     int row = vertical == Vertical::Top ? 1 : vertical == Vertical::Middle ? (kRows + 1 - lines) / 2 + 1 : lowest;
-    row -= qRound(offsetUp * kRows / 0.8);
+    // Offsets beyond the picture all end at its edge; held first so that the rows stay an int.
+    row -= qRound(qBound(-2.0, offsetUp, 2.0) * kRows / 0.8);
     return qBound(1, row, lowest);
 }
 
