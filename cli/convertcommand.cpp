@@ -24,6 +24,8 @@ int convert(Engine &engine, CliHost &host, const Request &request)
     BuildOptions options;
     options.format = request.format;
     options.separator = request.separator;
+    options.forcedOnly = request.forcedOnly;
+    options.palette = request.palette;
     const BuiltScript built = buildStream(engine.model(), engine.index(), chosen.streams.first(), options, &host);
     if (toStdout) {
         // The file's bytes without the byte-order mark.
@@ -31,7 +33,7 @@ int convert(Engine &engine, CliHost &host, const Request &request)
         if (built.format->fileForm().byteOrderMark)
             bytes.remove(0, 3);
         writeStdout(bytes);
-        reportLeftOut(built.graphicClipsLeftOut, *built.format, built.shortName());
+        reportLeftOut(built.graphicClipsLeftOut, built.emptyClipsLeftOut, *built.format, built.shortName());
         reportMissingCharacters(built.charactersLeftOut, built.missingCharacters, *built.format, built.shortName());
         return kOk;
     }
@@ -42,7 +44,7 @@ int convert(Engine &engine, CliHost &host, const Request &request)
         return kFailed;
     }
     const QString name = QFileInfo(request.output).fileName();
-    reportLeftOut(built.graphicClipsLeftOut, *built.format, name);
+    reportLeftOut(built.graphicClipsLeftOut, built.emptyClipsLeftOut, *built.format, name);
     reportMissingCharacters(built.charactersLeftOut, built.missingCharacters, *built.format, name);
     return kOk;
 }

@@ -3,9 +3,10 @@
 // "YCbCr Matrix: None" (colours are RGB values, to be shown as they are); one style per font,
 // sized for the frame height (28 at 576 lines), white with a black outline, and one more per font
 // for forced clips, named "Forced" (the Name field of their lines reads "Forced" too); one
-// Dialogue line per cue with its alignment, its place when the text is offset, its colours when a
-// palette is given, its fades (no longer than the cue) and "\N" between its lines. Texts show as
-// written: braces are escaped, a backslash that would start an escape is followed by a word joiner.
+// Dialogue line per cue with its alignment, its place when the text is offset, its colours when
+// a palette is given (text and first outline), its fades (no longer than the cue) and "\N"
+// between its lines. Texts show as written: braces are escaped, a backslash that would start an
+// escape is followed by a word joiner.
 
 #include "formats/cues.h"
 #include "formats/formats.h"
@@ -175,7 +176,6 @@ QString AssFormat::dump(const StreamClips &stream) const
         if (stream.palette.set) {
             tags += overrideColour("1c", "1a", cue.colour(CuePart::Text, stream.palette));
             tags += overrideColour("3c", "3a", cue.colour(CuePart::Outline1, stream.palette));
-            tags += overrideColour("4c", "4a", cue.colour(CuePart::Background, stream.palette));
         }
         // Fades no longer than the cue together, shortened in proportion.
         qint64 fadeIn = fadeMilliseconds(m.DVDFadeIn[i], m.DVDFps[i]);

@@ -27,6 +27,7 @@ struct Clip {
     QString fadeIn = QStringLiteral("0"), fadeOut = QStringLiteral("0");
     int fps = 25;
     int width = 720, height = 576;
+    QString forced = QStringLiteral("0");
 };
 
 Clip at(qint64 start, qint64 duration, const QString &text = QStringLiteral("Hello"), int fps = 25)
@@ -105,6 +106,7 @@ ClipModel modelOf(const QList<Clip> &clips)
         v.font = c.font;
         v.fadeIn = c.fadeIn;
         v.fadeOut = c.fadeOut;
+        v.forced = c.forced;
         appendClip(m, v);
         m.DVDStartTicks.last() = c.start;
         m.DVDDurationTicks.last() = c.duration;
@@ -184,6 +186,14 @@ private slots:
     void assStyles();
     void graphicClipsCounted_data();
     void graphicClipsCounted();
+    void sortedAndNotEmpty_data();
+    void sortedAndNotEmpty();
+    void forcedInAss_data();
+    void forcedInAss();
+    void fadesFitTheCue_data();
+    void fadesFitTheCue();
+    void palettes_data();
+    void palettes();
     void progress_data();
     void progress();
     void fileBytes_data();
@@ -558,6 +568,177 @@ void TestTextFormats::graphicClipsCounted()
     QFETCH(QList<Clip>, clips);
     QFETCH(int, leftOut);
     QCOMPARE(written(qPrintable(format), clips).graphicClipsLeftOut, leftOut);
+}
+
+Clip forcedClip(const QString &text, const QString &font = QStringLiteral("Arial"))
+{
+    Clip c = withText(text);
+    c.forced = QStringLiteral("1");
+    c.font = font;
+    return c;
+}
+
+void TestTextFormats::sortedAndNotEmpty_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QList<Clip>>("clips");
+    QTest::addColumn<QStringList>("texts"); // the cues' texts, in the order written
+    QTest::addColumn<int>("leftOut");       // clips that cover no frame
+
+    const QList<Clip> unsorted{at(5 * 27000000, 27000000, QStringLiteral("Third")),
+                               at(27000000, 27000000, QStringLiteral("First")),
+                               at(2 * 27000000, 27000000, QStringLiteral("Second A")),
+                               at(2 * 27000000, 54000000, QStringLiteral("Second B"))};
+    const QList<Clip> empty{at(27000000, 0, QStringLiteral("Zero")), at(27000000, -27000000, QStringLiteral("Negative")),
+                            at(27000000 + 1, 1080000 - 2, QStringLiteral("Within a frame")),
+                            at(27000000 - 1, 2, QStringLiteral("Across a frame")),
+                            at(-54000000, 27000000, QStringLiteral("Before the start"))};
+    for (const char *f : {"srt", "vtt", "ass"}) {
+        QTest::addRow("%s: sorted by start, clips that start together keep their order", f)
+            << f << unsorted
+            << QStringList{QStringLiteral("First"), QStringLiteral("Second A"), QStringLiteral("Second B"),
+                           QStringLiteral("Third")}
+            << 0;
+        QTest::addRow("%s: no cue covers no frame", f) << f << empty << QStringList{QStringLiteral("Across a frame")} << 4;
+    }
+    QTest::newRow("stl keeps every clip as it is") << "stl" << empty << QStringList{} << 0;
+}
+
+// Cues are sorted by start time; clips of zero or negative length, or within one frame, give no
+// cue and are counted.
+void TestTextFormats::sortedAndNotEmpty()
+{
+    QFETCH(QString, format);
+    QFETCH(QList<Clip>, clips);
+    QFETCH(QStringList, texts);
+    QFETCH(int, leftOut);
+    const Script script = written(qPrintable(format), clips);
+    QCOMPARE(script.emptyClipsLeftOut, leftOut);
+    if (format == u"stl") {
+        QCOMPARE(script.text.count(QStringLiteral("(clip line)")), clips.size());
+        return;
+    }
+    QStringList found;
+    for (const QString &line : script.text.split(u'\n')) {
+        const QString text = line.section(u',', format == u"ass" ? 9 : 0);
+        for (const Clip &c : clips)
+            if (text == c.text && !found.contains(c.text))
+                found.append(c.text);
+    }
+    QCOMPARE(found, texts);
+    if (format == u"srt") {
+        QStringList numbers;
+        for (qsizetype k = 0; k < texts.size(); ++k)
+            numbers.append(QString::number(k + 1));
+        QCOMPARE(linesStartingWith(script.text, QString()).filter(QRegularExpression(QStringLiteral("^\\d+$"))), numbers);
+    }
+}
+
+void TestTextFormats::forcedInAss_data()
+{
+    QTest::addColumn<QList<Clip>>("clips");
+    QTest::addColumn<QStringList>("styles");    // the style names
+    QTest::addColumn<QStringList>("dialogues"); // style and name of each dialogue
+
+    QTest::newRow("a forced clip gets the Forced style and name")
+        << QList<Clip>{withText(QStringLiteral("Plain")), forcedClip(QStringLiteral("Forced"))}
+        << QStringList{QStringLiteral("Arial"), QStringLiteral("Forced")}
+        << QStringList{QStringLiteral("Arial,"), QStringLiteral("Forced,Forced")};
+    QTest::newRow("forced clips of two fonts")
+        << QList<Clip>{forcedClip(QStringLiteral("A")), forcedClip(QStringLiteral("B"), QStringLiteral("Helvetica")),
+                       withFont(QStringLiteral("Helvetica"))}
+        << QStringList{QStringLiteral("Forced"), QStringLiteral("Forced 2"), QStringLiteral("Helvetica")}
+        << QStringList{QStringLiteral("Forced,Forced"), QStringLiteral("Forced 2,Forced"), QStringLiteral("Helvetica,")};
+    QTest::newRow("any forced value but 0 is forced") << QList<Clip>{[] {
+        Clip c = withText(QStringLiteral("x"));
+        c.forced = QString();
+        return c;
+    }()} << QStringList{QStringLiteral("Forced")} << QStringList{QStringLiteral("Forced,Forced")};
+}
+
+void TestTextFormats::forcedInAss()
+{
+    QFETCH(QList<Clip>, clips);
+    QFETCH(QStringList, styles);
+    QFETCH(QStringList, dialogues);
+    const QString ass = written("ass", clips).text;
+    QStringList styleNames, used;
+    for (const QString &line : linesStartingWith(ass, QStringLiteral("Style: ")))
+        styleNames.append(line.mid(7).section(u',', 0, 0));
+    for (const QString &line : linesStartingWith(ass, QStringLiteral("Dialogue: ")))
+        used.append(line.section(u',', 3, 4));
+    QCOMPARE(styleNames, styles);
+    QCOMPARE(used, dialogues);
+}
+
+void TestTextFormats::fadesFitTheCue_data()
+{
+    QTest::addColumn<Clip>("clip");
+    QTest::addColumn<QString>("tags");
+
+    const auto shortFaded = [](qint64 frames, const char *in, const char *out) {
+        Clip c = faded(QLatin1String(in), QLatin1String(out), 25);
+        c.duration = frames * 1080000;
+        return c;
+    };
+    QTest::newRow("fades within the cue stay") << shortFaded(50, "10", "10") << "{\\fad(400,400)}";
+    QTest::newRow("a fade in longer than the cue") << shortFaded(5, "50", "0") << "{\\fad(200,0)}";
+    QTest::newRow("both together longer: shortened in proportion") << shortFaded(10, "15", "5") << "{\\fad(300,100)}";
+    QTest::newRow("one-frame cue") << shortFaded(1, "3", "1") << "{\\fad(30,10)}";
+}
+
+void TestTextFormats::fadesFitTheCue()
+{
+    QFETCH(Clip, clip);
+    QFETCH(QString, tags);
+    const QString dialogue = linesStartingWith(written("ass", {clip}).text, QStringLiteral("Dialogue:")).value(0);
+    QCOMPARE(dialogue.section(u',', 9), tags + QStringLiteral("Hello"));
+}
+
+void TestTextFormats::palettes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("set");
+    QTest::addColumn<QString>("first");  // the first colour, as six digits
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<QString>("error");
+
+    QString sixteen;
+    for (int k = 0; k < 16; ++k)
+        sixteen += QStringLiteral("%1%2").arg(k ? QStringLiteral(", ") : QString()).arg(k * 0x111111, 6, 16, QLatin1Char('0'));
+    QTest::newRow("VobSub's list") << sixteen << true << "000000" << "ffffff" << "";
+    QTest::newRow("a VobSub index file") << QStringLiteral("# VobSub index file, v7\nsize: 720x576\npalette: ") + sixteen
+                                                + QStringLiteral("\ncustom colors: OFF\n")
+                                         << true << "000000" << "ffffff" << "";
+    QTest::newRow("blanks, 0x and # prefixes")
+        << QStringLiteral("0xff0000 #00ff00 0000FF ") + QString(sixteen).section(u',', 3).remove(u',') << true << "ff0000"
+        << "ffffff" << "";
+    QTest::newRow("fifteen colours") << QString(sixteen).section(u',', 1) << false << "000000" << "000000"
+                                     << "a palette needs 16 colours, found 15";
+    QTest::newRow("no hexadecimal") << QString(sixteen).replace(QStringLiteral("222222"), QStringLiteral("red")) << false
+                                    << "000000" << "000000"
+                                    << "colour 3 of the palette (\"red\") is not six hexadecimal digits";
+    QTest::newRow("nothing") << QString() << false << "000000" << "000000" << "a palette needs 16 colours, found 0";
+}
+
+void TestTextFormats::palettes()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, set);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    QFETCH(QString, error);
+    QString why = QStringLiteral("(not set)");
+    const Palette p = Palette::parse(text, &why);
+    QCOMPARE(p.set, set);
+    QCOMPARE(why, error);
+    QCOMPARE(QStringLiteral("%1").arg(p.colours[0], 6, 16, QLatin1Char('0')), first);
+    QCOMPARE(QStringLiteral("%1").arg(p.colours[15], 6, 16, QLatin1Char('0')), last);
+    // Indexes wrap at 16 and contrasts are held to 0 … 15.
+    QCOMPARE(p.colour(17, 20).rgb, p.colours[1]);
+    QCOMPARE(p.colour(17, 20).contrast, 15);
+    QCOMPARE(p.colour(-1, -3).rgb, p.colours[15]);
+    QCOMPARE(p.colour(0, -3).alpha(), 0);
 }
 
 void TestTextFormats::progress_data()
