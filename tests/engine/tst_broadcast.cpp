@@ -1,5 +1,5 @@
 // TTML and EBU STL as the real readers take them: Debian's ttconv reads both (every cue, its begin
-// and end to the frame, its text, alignment and region), imscJS (the IMSC reference renderer's
+// and end to the frame, its text, alignment, region and, with a palette, colours), imscJS (the IMSC reference renderer's
 // parser) reads the TTML without a complaint and shows the forced clips as forced, and the TTML
 // keeps the IMSC 1.1 Text Profile's document rules. The EBU STL header fields, the Latin character
 // table and the stream languages are checked against Tech 3264 directly.
@@ -10,6 +10,7 @@
 #include "formats/languages.h"
 #include "formats/latintable.h"
 #include "formats/outputformat.h"
+#include "formats/palette.h"
 #include "recordinghost.h"
 
 #include <QtTest>
@@ -162,6 +163,7 @@ private slots:
     void readersReadEveryCue();
     void ttmlKeepsTheProfile_data();
     void ttmlKeepsTheProfile();
+    void ttmlColours();
     void ebuStlHeader_data();
     void ebuStlHeader();
     void ebuStlDateFromSourceDateEpoch();
@@ -314,6 +316,51 @@ void TestBroadcast::ttmlKeepsTheProfile()
         QVERIFY2(shown.contains(text), qPrintable(text));
         QCOMPARE(shown.value(text), w.model.DVDForceDisplay[k] != u"0");
     }
+}
+
+void TestBroadcast::ttmlColours()
+{
+    // With a palette, ttconv reads each clip's text and background colours, contrasts as opacity.
+    fixture::Description d = description(QStringLiteral("DVDResolution720x576at25i"), 1080000);
+    QList<fixture::Clip> &clips = d.tracks[0].streams[0].clips;
+    clips = {clips.at(0), clips.at(1)};
+    clips[1].color1 = QStringLiteral("4");
+    clips[1].textContrast = QStringLiteral("0");
+    clips[1].color4 = QStringLiteral("5");
+    clips[1].backgroundContrast = QStringLiteral("15");
+    RecordingHost host;
+    Engine engine(host, host, &host);
+    engine.setYieldInterval(0);
+    QVERIFY(engine.loadBuffer(fixture::writeDescription(d), QStringLiteral("fixture.dspDisc")).ok());
+    QString error;
+    BuildOptions options;
+    options.format = formatById(u"ttml");
+    options.palette = Palette::parse(QStringLiteral("000000 ffffff 808080 000000 ff0000 00ff00 0000ff ffff00 "
+                                                    "ff00ff 00ffff c0c0c0 404040 800000 008000 000080 12ab34"),
+                                     &error);
+    QVERIFY2(options.palette.set, qPrintable(error));
+    const StreamIndex index(engine.model());
+    const BuiltScript built = buildStream(engine.model(), index, {QStringLiteral("Main Movie"), QStringLiteral("1 (German)")},
+                                          options);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("colours.ttml"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(built.text.toUtf8());
+    file.close();
+
+    const Run read = run(kPython, {kReaders + QStringLiteral("/ttconv-read.py"), path});
+    QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+    const QJsonArray cues = json(read).value(QStringLiteral("cues")).toArray();
+    QCOMPARE(cues.size(), 2);
+    // Index 15 opaque on index 8 (ff00ff) fully transparent; index 4 transparent on index 5 opaque.
+    QCOMPARE(cues.at(0).toObject().value(QStringLiteral("color")).toString(), QStringLiteral("#12ab34ff"));
+    QCOMPARE(cues.at(0).toObject().value(QStringLiteral("backgroundColor")).toString(), QStringLiteral("#ff00ff00"));
+    QCOMPARE(cues.at(1).toObject().value(QStringLiteral("color")).toString(), QStringLiteral("#ff000000"));
+    QCOMPARE(cues.at(1).toObject().value(QStringLiteral("backgroundColor")).toString(), QStringLiteral("#00ff00ff"));
+    const Run profile = run(kPython, {kReaders + QStringLiteral("/imsc-profile.py"), path});
+    QVERIFY2(profile.error.isEmpty(), qPrintable(profile.error + QString::fromUtf8(profile.out)));
+    QVERIFY2(run(QStringLiteral("node"), {kReaders + QStringLiteral("/imsc-read.js"), path}).error.isEmpty(), "imscJS");
 }
 
 void TestBroadcast::ebuStlHeader_data()

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Reads a TTML or EBU STL file with ttconv (Debian's python3-ttconv) and prints what it found as
 JSON: the document's language and, for every paragraph, its begin and end (exact fractions of a
-second, "num/den"), its text (lines joined by "\n"), its text alignment and its region (origin,
-extent in percent, display alignment). Exits 1 with the reader's complaint on standard error when
+second, "num/den"), its text (lines joined by "\n"), its text alignment, its region (origin,
+extent in percent, display alignment) and the colours of its first span that has any (text and
+background as "#rrggbbaa", or null). Exits 1 with the reader's complaint on standard error when
 ttconv logs a warning or an error."""
 
 import json
@@ -56,15 +57,34 @@ def region_of(region):
     }
 
 
+def colour(value):
+    return None if value is None else "#%02x%02x%02x%02x" % tuple(value.components)
+
+
+def first_span_colours(element):
+    for child in element:
+        if isinstance(child, model.Span) and child.get_style(styles.StyleProperties.Color) is not None:
+            return (colour(child.get_style(styles.StyleProperties.Color)),
+                    colour(child.get_style(styles.StyleProperties.BackgroundColor)))
+        if not isinstance(child, model.Text):
+            found = first_span_colours(child)
+            if found != (None, None):
+                return found
+    return (None, None)
+
+
 def paragraphs(element, found):
     if isinstance(element, model.P):
         align = element.get_style(styles.StyleProperties.TextAlign)
+        color, background = first_span_colours(element)
         found.append({
             "begin": fraction(element.get_begin()),
             "end": fraction(element.get_end()),
             "text": text_of(element),
             "textAlign": align.name if align else None,
             "region": region_of(element.get_region()),
+            "color": color,
+            "backgroundColor": background,
         })
         return
     for child in element:
