@@ -1,7 +1,7 @@
 // TTML and EBU STL as the real readers take them: Debian's ttconv reads both (every cue, its begin
-// and end to the frame, its text, alignment, region and, with a palette, colours), imscJS (the IMSC reference renderer's
-// parser) reads the TTML without a complaint and shows the forced clips as forced, and the TTML
-// keeps the IMSC 1.1 Text Profile's document rules. The EBU STL header fields, the Latin character
+// and end to the frame, its text, alignment, region and, with a palette, colours), imscJS (the
+// IMSC reference renderer's parser) reads the TTML without a complaint and shows the forced clips
+// as forced, and the TTML keeps the IMSC 1.1 Text Profile's document rules. The EBU STL header fields, the Latin character
 // table and the stream languages are checked against Tech 3264 directly.
 
 #include "api/api.h"
