@@ -127,6 +127,7 @@ private slots:
     void forcedOnly_data();
     void forcedOnly();
     void openAndExport();
+    void charactersOutsideTheTable();
     void batchKeepsTheChosenStream_data();
     void batchKeepsTheChosenStream();
     void emptyStreamKeepsTheNamesBefore();
@@ -587,6 +588,28 @@ void TestMainWindow::formatChoice()
     // Choosing a text format again offers Open again.
     formats->setCurrentIndex(formats->findData(QStringLiteral("srt")));
     QVERIFY(control(w, "btnOpenAllLanguages")->isEnabled());
+}
+
+void TestMainWindow::charactersOutsideTheTable()
+{
+    // An EBU STL export tells once, after every file, of the characters its Latin table lacks.
+    AppFixture f;
+    fixture::Description d = twoTracks();
+    d.tracks[0].streams[0].clips[0].text = "Snow \xE2\x98\x83 and \xE2\x80\xA6";  // ☃, …
+    d.tracks[1].streams[0].clips[0].text = "\xE2\x98\x83";
+    f.app.openDocument(f.write(d));
+    Window1 *w = f.app.mainWindow();
+    auto *formats = control<QComboBox>(w, "popUpFormat");
+    formats->setCurrentIndex(formats->findData(QStringLiteral("ebu-stl")));
+    control<QPushButton>(w, "btnExportAllStreams")->click();
+    const QString expected = SprachModul::bSaveCharactersLeftOut().arg(3).arg(QStringLiteral("EBU STL"),
+                                                                         QStringLiteral("\u2603\u2026"));
+    QCOMPARE(f.answers->messages, QStringList{expected});
+    // Spruce STL writes every character.
+    formats->setCurrentIndex(formats->findData(QStringLiteral("stl")));
+    f.answers->messages.clear();
+    control<QPushButton>(w, "btnExportAllStreams")->click();
+    QCOMPARE(f.answers->messages, QStringList());
 }
 
 void TestMainWindow::openAndExport()
