@@ -90,6 +90,8 @@ struct OutputWindowData {
     QString script;
     QString disc, track, stream, language, format, frameRate, clipCount; // format: PAL or NTSC
     const OutputFormat *outputFormat = nullptr; // the script's format; null: Spruce STL
+    int graphicClipsLeftOut = 0;                // what the format left out of the stream
+    int emptyClipsLeftOut = 0;
 };
 
 // The script of one stream in one format, with what names it and what it could not carry.

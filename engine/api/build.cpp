@@ -33,6 +33,8 @@ OutputWindowData BuiltScript::outputWindowData() const
     d.frameRate = frameRate;
     d.clipCount = clipCount;
     d.outputFormat = format;
+    d.graphicClipsLeftOut = graphicClipsLeftOut;
+    d.emptyClipsLeftOut = emptyClipsLeftOut;
     return d;
 }
 

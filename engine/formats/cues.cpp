@@ -198,7 +198,7 @@ QList<Cue> streamCues(const StreamClips &stream)
                 cue.frameHeight = qMax(m.DVDImageY[i], 0);
                 cue.offsetX = fraction(m.DVDSubtitleTextOffsetX[i], cue.frameWidth);
                 cue.offsetY = fraction(m.DVDSubtitleTextOffsetY[i], cue.frameHeight);
-                cue.forced = m.DVDForceDisplay[i] != u"0";
+                cue.forced = isForced(m, i);
                 cue.colourIndex = {smallNumber(m.DVDColorIndex1[i]), smallNumber(m.DVDColorIndex2[i]),
                                    smallNumber(m.DVDColorIndex3[i]), smallNumber(m.DVDColorIndex4[i])};
                 cue.contrast = {smallNumber(m.DVDTextContrast[i]), smallNumber(m.DVDOutline1Contrast[i]),

@@ -82,6 +82,7 @@ QList<Cue> streamCues(const StreamClips &stream);
 QStringList cueLines(const QString &text);
 
 // Whole milliseconds and centiseconds of a tick count, rounded half up; negative counts give 0.
+// The text formats write frame-exact times instead (Cue::start, Cue::end).
 qint64 ticksToMilliseconds(qint64 ticks);
 qint64 ticksToCentiseconds(qint64 ticks);
 

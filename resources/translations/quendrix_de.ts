@@ -407,6 +407,14 @@
         <source>Count Clips:</source>
         <translation>Anzahl Clips:</translation>
     </message>
+    <message id="SprachModul.WSTL_Text8">
+        <source>Left out:</source>
+        <translation>Ausgelassen:</translation>
+    </message>
+    <message id="SprachModul.WSTL_LeftOut">
+        <source>%1 graphic, %2 of no length</source>
+        <translation>%1 Grafik, %2 ohne Länge</translation>
+    </message>
     <message id="SprachModul.kUnknownDisc">
         <source>Disc</source>
         <translation>Disc</translation>
