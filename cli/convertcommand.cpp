@@ -19,6 +19,8 @@ int convert(Engine &engine, CliHost &host, const Request &request)
     BuildOptions options;
     options.format = request.format;
     options.separator = request.separator;
+    options.forcedOnly = request.forcedOnly;
+    options.palette = request.palette;
     const BuiltScript built = buildStream(engine.model(), engine.index(), chosen.streams.first(), options, &host);
     if (request.output.isEmpty() || request.output == u"-") {
         // The file's bytes without the byte-order mark.
@@ -26,7 +28,7 @@ int convert(Engine &engine, CliHost &host, const Request &request)
         if (built.format->fileForm().byteOrderMark)
             bytes.remove(0, 3);
         writeStdout(bytes);
-        reportLeftOut(built.graphicClipsLeftOut, *built.format, built.shortName());
+        reportLeftOut(built.graphicClipsLeftOut, built.emptyClipsLeftOut, *built.format, built.shortName());
         return kOk;
     }
     // A path the user named: a link there is followed, as a shell's ">" would.
@@ -35,7 +37,8 @@ int convert(Engine &engine, CliHost &host, const Request &request)
         host.alertFile({request.output, SprachModul::msgErrorSichern(), written.error, false});
         return kFailed;
     }
-    reportLeftOut(built.graphicClipsLeftOut, *built.format, QFileInfo(request.output).fileName());
+    reportLeftOut(built.graphicClipsLeftOut, built.emptyClipsLeftOut, *built.format,
+                  QFileInfo(request.output).fileName());
     return kOk;
 }
 

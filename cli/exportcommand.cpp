@@ -39,7 +39,8 @@ struct Built {
     QJsonObject stream;
     QString track;
     int clips = 0;
-    int leftOut = 0;
+    int leftOut = 0;      // graphic clips
+    int emptyLeftOut = 0; // clips that cover no frame
 };
 
 } // namespace
@@ -51,12 +52,15 @@ int exportDescriptions(Engine &engine, CliHost &host, const Request &request)
     options.format = request.format;
     options.separator = request.separator;
     options.forExport = true;
+    options.forcedOnly = request.forcedOnly;
+    options.palette = request.palette;
     CommandReport report;
     QJsonArray descriptions;
     QJsonArray files;
     int lacking = 0;
     int loadedCount = 0;
     int leftOut = 0;
+    int emptyLeftOut = 0;
     qsizetype notTried = 0;       // streams never built once the run had stopped
     qsizetype notExported = 0;    // descriptions never loaded once the run had stopped
 
@@ -70,9 +74,10 @@ int exportDescriptions(Engine &engine, CliHost &host, const Request &request)
         if (saved.status != SaveStatus::Written)
             return;
         leftOut += b.leftOut;
+        emptyLeftOut += b.emptyLeftOut;
         if (!request.json)
             host.fileExported(saved.path);
-        reportLeftOut(b.leftOut, *request.format, QFileInfo(saved.path).fileName());
+        reportLeftOut(b.leftOut, b.emptyLeftOut, *request.format, QFileInfo(saved.path).fileName());
     });
 
     for (const QString &file : request.files) {
@@ -122,7 +127,8 @@ int exportDescriptions(Engine &engine, CliHost &host, const Request &request)
             }
             const StreamRef &stream = chosen.streams.at(k);
             const BuiltScript script = buildStream(m, index, stream, options, &host);
-            built.append({streamObject(m, index, stream), stream.track, script.clips, script.graphicClipsLeftOut});
+            built.append({streamObject(m, index, stream), stream.track, script.clips, script.graphicClipsLeftOut,
+                          script.emptyClipsLeftOut});
             BatchExport::Naming naming;
             if (request.name)
                 naming.fileName = request.name->expand(
@@ -143,6 +149,7 @@ int exportDescriptions(Engine &engine, CliHost &host, const Request &request)
                 {QStringLiteral("status"), statusName(saved.status)},
                 {QStringLiteral("clips"), built.at(i).clips},
                 {QStringLiteral("graphicClipsLeftOut"), built.at(i).leftOut},
+                {QStringLiteral("emptyClipsLeftOut"), built.at(i).emptyLeftOut},
             };
             insertIfSet(entry, QStringLiteral("message"), saved.message);
             insertIfSet(entry, QStringLiteral("reason"), saved.reason);
@@ -182,6 +189,7 @@ int exportDescriptions(Engine &engine, CliHost &host, const Request &request)
             {QStringLiteral("descriptions"), descriptions},
             {QStringLiteral("files"), files},
             {QStringLiteral("graphicClipsLeftOut"), leftOut},
+            {QStringLiteral("emptyClipsLeftOut"), emptyLeftOut},
             {QStringLiteral("exitStatus"), status},
         };
         if (!stopped.isEmpty())

@@ -98,6 +98,7 @@ BuiltScript Routines::build(const StreamRef &stream, bool forExport)
     options.when = engine.buildTime();
     options.account = engine.accountName();
     options.forExport = forExport;
+    options.forcedOnly = forcedOnly_;
     BuiltScript built = buildStream(m, engine.index(), stream, options, &engine.progressSink());
     if (built.clips > 0)
         namesToModel(built, m);

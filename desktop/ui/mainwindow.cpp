@@ -13,6 +13,7 @@
 #include "ui/style.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -310,6 +311,13 @@ void Window1::buildControls()
         if (const OutputFormat *f = formatById(popUpFormat_->itemData(index).toString()))
             chooseFormat(*f);
     });
+
+    // Forced clips only, for every format: right of the tabs, as StaticText1 is left of them.
+    checkForcedOnly_ = new QCheckBox(SprachModul::W1_CheckForcedOnly());
+    checkForcedOnly_->setObjectName(QStringLiteral("CheckForcedOnly"));
+    checkForcedOnly_->setLayoutDirection(Qt::RightToLeft);
+    area_->place(checkForcedOnly_, QRect(550, 222, 180, 18), kFollowRight);
+    connect(checkForcedOnly_, &QCheckBox::toggled, this, [this](bool on) { app_.routines().setForcedOnly(on); });
 
     auto *separator1 = new QFrame;
     separator1->setObjectName(QStringLiteral("Separator1"));

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 
 class QButtonGroup;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -96,6 +97,7 @@ private:
     QPushButton *btnSelectExportFolder_ = nullptr;
     QButtonGroup *separators_ = nullptr;
     QComboBox *popUpFormat_ = nullptr;
+    QCheckBox *checkForcedOnly_ = nullptr;
     PictureView *canvas1_ = nullptr;
     QTabWidget *tabPanel1_ = nullptr;
     QComboBox *popupTrack_ = nullptr;

@@ -123,6 +123,7 @@ void CommandReport::add(const BuiltScript &script, const SaveResult &result)
 {
     results.append(result);
     graphicClipsLeftOut += script.graphicClipsLeftOut;
+    emptyClipsLeftOut += script.emptyClipsLeftOut;
 }
 
 void CommandReport::add(const CommandReport &other)
@@ -130,6 +131,7 @@ void CommandReport::add(const CommandReport &other)
     results += other.results;
     failedLoads += other.failedLoads;
     graphicClipsLeftOut += other.graphicClipsLeftOut;
+    emptyClipsLeftOut += other.emptyClipsLeftOut;
 }
 
 bool CommandReport::allWritten() const

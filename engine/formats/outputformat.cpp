@@ -1,5 +1,6 @@
 // The registry of output formats: one instance of every class of formats.def.
 
+#include "formats/cues.h"
 #include "formats/formats.h"
 
 #include "stl/stlbuilder.h"
@@ -10,10 +11,14 @@ Script OutputFormat::write(const StreamClips &stream) const
 {
     Script script;
     script.text = dump(stream);
+    // Only STL carries graphics; every other format writes the cues of streamCues().
     if (!carriesGraphics())
-        for (int i : stream.clips)
+        for (int i : stream.clips) {
             if (isGraphicOnly(stream.model, i))
                 ++script.graphicClipsLeftOut;
+            else if (coversNoFrame(stream.model, i))
+                ++script.emptyClipsLeftOut;
+        }
     return script;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formats/palette.h"
 #include "model/clipmodel.h"
 
 #include <QDateTime>
@@ -35,12 +36,14 @@ struct StreamClips {
     QString account;             // STL: the account name of the title line; null: the system's
     // Called after each clip with its model index and the number of the stream's clips done.
     std::function<void(int index, int done)> progress;
+    Palette palette = {}; // the colours of STL's colour indexes; not set: white text, black outline
 };
 
 // A format's text of one stream, with what it could not carry.
 struct Script {
     QString text;
     int graphicClipsLeftOut = 0; // graphic clips (a picture and no text) the format cannot hold
+    int emptyClipsLeftOut = 0;   // text clips of zero or negative length (covering no frame)
 };
 
 // One output format: an id for command lines, a file extension, a name for people, its file form,
@@ -71,7 +74,8 @@ public:
     // format keeps its own line ends; no byte-order mark (the file form adds both).
     virtual QString dump(const StreamClips &stream) const = 0;
 
-    // dump() and the number of graphic clips it had to leave out.
+    // dump() and the numbers of graphic clips and of clips without length it had to leave out (a
+    // format that carries graphics writes every clip as it is).
     Script write(const StreamClips &stream) const;
 
 private:

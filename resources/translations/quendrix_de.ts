@@ -115,6 +115,10 @@
         <source>Output format:</source>
         <translation>Ausgabeformat:</translation>
     </message>
+    <message id="SprachModul.W1_CheckForcedOnly">
+        <source>Forced clips only</source>
+        <translation>Nur erzwungene Clips</translation>
+    </message>
     <message id="SprachModul.W1_Text1">
         <source>Single- and Batchprocessing</source>
         <translation>Einzel- und Stapelverarbeitung</translation>
@@ -398,6 +402,14 @@
     <message id="SprachModul.WSTL_Text7">
         <source>Count Clips:</source>
         <translation>Anzahl Clips:</translation>
+    </message>
+    <message id="SprachModul.WSTL_Text8">
+        <source>Left out:</source>
+        <translation>Ausgelassen:</translation>
+    </message>
+    <message id="SprachModul.WSTL_LeftOut">
+        <source>%1 graphic, %2 of no length</source>
+        <translation>%1 Grafik, %2 ohne Länge</translation>
     </message>
     <message id="SprachModul.kUnknownDisc">
         <source>Disc</source>

@@ -463,8 +463,8 @@ void TestCliFiles::extensionChoosesTheFormat_data()
     QTest::addColumn<QString>("format"); // --format; empty: none
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("start");
-    QTest::newRow("srt") << "x.srt" << "" << 0 << QByteArray("1\r\n00:00:01,000 --> ");
-    QTest::newRow("SRT in capitals") << "X.SRT" << "" << 0 << QByteArray("1\r\n00:00:01,000 --> ");
+    QTest::newRow("srt") << "x.srt" << "" << 0 << QByteArray("1\r\n00:00:00,999 --> ");
+    QTest::newRow("SRT in capitals") << "X.SRT" << "" << 0 << QByteArray("1\r\n00:00:00,999 --> ");
     QTest::newRow("vtt") << "x.vtt" << "" << 0 << QByteArray("WEBVTT\n");
     QTest::newRow("ass") << "x.ass" << "" << 0 << QByteArray("\xEF\xBB\xBF[Script Info]");
     QTest::newRow("stl is Spruce STL") << "x.stl" << "" << 0 << QByteArray("\xEF\xBB\xBF//Quendrix");

@@ -10,6 +10,7 @@
 #include "ui/mainwindow.h"
 #include "ui/progresswindow.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -123,6 +124,8 @@ private slots:
     void separatorChoice();
     void formatChoice_data();
     void formatChoice();
+    void forcedOnly_data();
+    void forcedOnly();
     void openAndExport();
     void batchKeepsTheChosenStream_data();
     void batchKeepsTheChosenStream();
@@ -444,6 +447,64 @@ void TestMainWindow::separatorChoice()
     QVERIFY2(f.app.outputWindows()[0]->script().contains(directive), qPrintable(directive));
 }
 
+void TestMainWindow::forcedOnly_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("only");
+    QTest::addColumn<QStringList>("texts"); // the clip texts the export holds, in order
+    for (const char *format : {"stl", "srt", "vtt", "ass"}) {
+        QTest::addRow("%s, every clip", format) << format << false
+                                                << QStringList{QStringLiteral("Plain one"), QStringLiteral("Forced one"),
+                                                               QStringLiteral("Plain two"), QStringLiteral("Forced two")};
+        QTest::addRow("%s, forced clips only", format)
+            << format << true << QStringList{QStringLiteral("Forced one"), QStringLiteral("Forced two")};
+    }
+}
+
+// The check box makes Export write only the forced clips of the stream, in every format.
+void TestMainWindow::forcedOnly()
+{
+    QFETCH(QString, format);
+    QFETCH(bool, only);
+    QFETCH(QStringList, texts);
+    fixture::Description d;
+    fixture::Track track;
+    track.name = QStringLiteral("Main Movie");
+    fixture::Stream stream;
+    const char *names[] = {"Plain one", "Forced one", "Plain two", "Forced two"};
+    for (int k = 0; k < 4; ++k) {
+        fixture::Clip c;
+        c.startTicks = fixture::TicksPerFrame25 * 100 * k;
+        c.text = names[k];
+        c.forced = k % 2 ? QStringLiteral("1") : QStringLiteral("0");
+        stream.clips.append(c);
+    }
+    track.streams = {stream};
+    d.tracks = {track};
+    AppFixture f;
+    f.app.openDocument(f.write(d));
+    Window1 *w = f.app.mainWindow();
+    auto *check = control<QCheckBox>(w, "CheckForcedOnly");
+    QCOMPARE(check->text(), SprachModul::W1_CheckForcedOnly());
+    QVERIFY(!check->isChecked());
+    check->setChecked(only);
+    auto *formats = control<QComboBox>(w, "popUpFormat");
+    formats->setCurrentIndex(formats->findData(format));
+    choose(w, QStringLiteral("PopupTrack=Main Movie"));
+    choose(w, QStringLiteral("PopupStream=1 (English)"));
+    control<QPushButton>(w, "btnExportThis")->click();
+    QFile file(f.dir.filePath(QStringLiteral("SummerTrip-TrkMainMovie-Str1.") + format));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString written = QString::fromUtf8(file.readAll());
+    QStringList found;
+    for (const char *name : names) {
+        const qsizetype at = written.indexOf(QLatin1String(name));
+        if (at >= 0)
+            found.append(QLatin1String(name));
+    }
+    QCOMPARE(found, texts);
+}
+
 void TestMainWindow::formatChoice_data()
 {
     QTest::addColumn<QString>("format");
@@ -452,10 +513,10 @@ void TestMainWindow::formatChoice_data()
     QTest::addColumn<QByteArray>("file"); // the start of the exported file
 
     QTest::newRow("stl") << "stl" << true << "//Quendrix 0.2.1 " << QByteArray("\xEF\xBB\xBF//Quendrix 0.2.1 ");
-    QTest::newRow("srt") << "srt" << false << "1\r00:00:00,000 --> 00:00:02,000\rHello\r\r2\r00:00:04,000 --> 00:00:06,000\r"
-                         << QByteArray("1\r\n00:00:00,000 --> 00:00:02,000\r\nHello\r\n\r\n2\r\n00:00:04,000 --> 00:00:06,000\r\n");
-    QTest::newRow("vtt") << "vtt" << false << "WEBVTT\r\r00:00:00.000 --> 00:00:02.000\rHello\r\r00:00:04.000 --> "
-                         << QByteArray("WEBVTT\n\n00:00:00.000 --> 00:00:02.000\nHello\n\n00:00:04.000 --> ");
+    QTest::newRow("srt") << "srt" << false << "1\r00:00:00,000 --> 00:00:01,999\rHello\r\r2\r00:00:03,999 --> 00:00:05,999\r"
+                         << QByteArray("1\r\n00:00:00,000 --> 00:00:01,999\r\nHello\r\n\r\n2\r\n00:00:03,999 --> 00:00:05,999\r\n");
+    QTest::newRow("vtt") << "vtt" << false << "WEBVTT\r\r00:00:00.000 --> 00:00:01.999\rHello\r\r00:00:03.999 --> "
+                         << QByteArray("WEBVTT\n\n00:00:00.000 --> 00:00:01.999\nHello\n\n00:00:03.999 --> ");
     QTest::newRow("ass") << "ass" << false << "[Script Info]\r" << QByteArray("\xEF\xBB\xBF[Script Info]\r\n");
 }
 
