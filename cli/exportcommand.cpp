@@ -41,6 +41,8 @@ struct Built {
     int clips = 0;
     int leftOut = 0;      // graphic clips
     int emptyLeftOut = 0; // clips that cover no frame
+    int charactersLeftOut = 0;  // characters outside the format's character table (EBU STL)
+    QString missingCharacters;
 };
 
 } // namespace
@@ -78,6 +80,8 @@ int exportDescriptions(Engine &engine, CliHost &host, const Request &request)
         if (!request.json)
             host.fileExported(saved.path);
         reportLeftOut(b.leftOut, b.emptyLeftOut, *request.format, QFileInfo(saved.path).fileName());
+        reportMissingCharacters(b.charactersLeftOut, b.missingCharacters, *request.format,
+                                QFileInfo(saved.path).fileName());
     });
 
     for (const QString &file : request.files) {
@@ -128,7 +132,7 @@ int exportDescriptions(Engine &engine, CliHost &host, const Request &request)
             const StreamRef &stream = chosen.streams.at(k);
             const BuiltScript script = buildStream(m, index, stream, options, &host);
             built.append({streamObject(m, index, stream), stream.track, script.clips, script.graphicClipsLeftOut,
-                          script.emptyClipsLeftOut});
+                          script.emptyClipsLeftOut, script.charactersLeftOut, script.missingCharacters});
             BatchExport::Naming naming;
             if (request.name)
                 naming.fileName = request.name->expand(
@@ -153,6 +157,10 @@ int exportDescriptions(Engine &engine, CliHost &host, const Request &request)
             };
             insertIfSet(entry, QStringLiteral("message"), saved.message);
             insertIfSet(entry, QStringLiteral("reason"), saved.reason);
+            if (built.at(i).charactersLeftOut > 0) {
+                entry.insert(QStringLiteral("charactersLeftOut"), built.at(i).charactersLeftOut);
+                entry.insert(QStringLiteral("missingCharacters"), built.at(i).missingCharacters);
+            }
             files.append(entry);
         }
     }

@@ -21,8 +21,9 @@ namespace {
 const char kHelp[] = R"HELP(Usage: quendrix-cli COMMAND FILE... [OPTIONS]
 
 Reads DVD Studio Pro 4.x item descriptions (.dspDisc, .dspTrack, .xml) and writes
-the subtitle streams in them as Spruce STL, SubRip, WebVTT or ASS scripts. A FILE
-of "-" is read from standard input; pipes and FIFOs are read as they come.
+the subtitle streams in them as Spruce STL, SubRip, WebVTT, ASS, TTML or EBU STL
+files. A FILE of "-" is read from standard input; pipes and FIFOs are read as they
+come.
 
 Commands:
   list FILE [--json]
@@ -35,9 +36,11 @@ Commands:
               [--forced-only] [--palette PALETTE] [--output PATH]
       Builds the script of one subtitle stream. Without --output (or with
       --output -) the script goes to standard output as the file would hold it,
-      without a byte-order mark (STL: UTF-8 with carriage-return line ends); with
+      without a byte-order mark (STL: UTF-8 with carriage-return line ends; EBU
+      STL, which is binary, only when standard output is not a terminal); with
       --output it is written to PATH, in the format its extension names unless
-      --format says otherwise.
+      --format says otherwise (.stl is Spruce STL; --format ebu-stl --output x.stl
+      writes EBU STL).
       Example: quendrix-cli convert movie.dspDisc --track "Main Movie" --stream "1 (English)"
 
   export FILE... (--all | --language LANG | --stream-number ID | --track TRACK --stream "S (L)")
@@ -63,10 +66,13 @@ Commands:
 Options:
   --format FORMATS    the format written (default: stl, or the one
                               the extension of --output names): Spruce STL, SubRip,
-                              WebVTT or Advanced SubStation Alpha; graphic clips (a
-                              picture and no text) go into STL only, the others leave
-                              them out and count them on standard error, as every
-                              format but STL does with clips that cover no frame
+                              WebVTT, Advanced SubStation Alpha, TTML (IMSC 1.1 Text
+                              Profile) or EBU STL (Tech 3264, binary); graphic clips
+                              (a picture and no text) go into Spruce STL only, the
+                              others leave them out and count them on standard
+                              error, as every format but STL does with clips that
+                              cover no frame and EBU STL with characters its Latin
+                              character table lacks
   --separator tab|space|none  the character around the field delimiters of STL
                               (default: tab)
   --forced-only               only the forced clips of each stream (every format)

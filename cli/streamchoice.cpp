@@ -66,4 +66,15 @@ void reportLeftOut(int graphic, int empty, const OutputFormat &format, const QSt
                             shown(name, stderr), empty == 1 ? QStringLiteral("it covers") : QStringLiteral("they cover")));
 }
 
+void reportMissingCharacters(int count, const QString &characters, const OutputFormat &format, const QString &name)
+{
+    if (count == 0)
+        return;
+    printError(QStringLiteral("quendrix-cli: %1 %2 of %3 not in the character table of %4, written as near as it "
+                              "allows or left out: %5")
+                   .arg(count)
+                   .arg(count == 1 ? QStringLiteral("character") : QStringLiteral("characters"), shown(name, stderr),
+                        format.displayName(), shown(characters, stderr)));
+}
+
 } // namespace quendrix::cli

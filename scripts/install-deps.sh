@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what building and testing Quendrix needs, from Debian's packages and, for the tests'
-# WebVTT reader, from npm (pinned in tests/webvtt/package-lock.json); with --package also what
-# building and checking the Debian package needs (scripts/package.sh).
+# WebVTT and IMSC readers, from npm (pinned in tests/webvtt/package-lock.json and
+# tests/readers/package-lock.json); with --package also what building and checking the Debian
+# package needs (scripts/package.sh).
 set -euo pipefail
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
@@ -13,7 +14,7 @@ packages=(
     fonts-dejavu-core fontconfig
     bash-completion groff-base
     ffmpeg
-    python3 python3-jsonschema
+    python3 python3-jsonschema python3-ttconv
     nodejs
 )
 if [ "${1:-}" = "--package" ]; then
@@ -27,11 +28,15 @@ if [ ${#missing[@]} -gt 0 ]; then
     $SUDO apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-
 # npm comes with some builds of nodejs; Debian's own nodejs needs its npm package.
 if ! command -v npm >/dev/null; then
     $SUDO apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends npm
+fi
+# imscJS, which the tests read TTML with, into tests/readers/node_modules.
+readers="$(cd "$(dirname "$0")/../tests/readers" && pwd)"
+if ! grep -qs '"version": "1.1.5"' "$readers/node_modules/imsc/package.json"; then
+    npm ci --prefix "$readers" --no-audit --no-fund --loglevel=error
 fi
 # The WebVTT parser the tests read WebVTT with, into tests/webvtt/node_modules.
 webvtt="$(cd "$(dirname "$0")/../tests/webvtt" && pwd)"

@@ -61,6 +61,8 @@ private:
     // Exports `built` into the export folder.
     SaveResult bSave(const BuiltScript &built);
     CommandReport runBatch(BatchMode mode, const QString &value, bool exporting);
+    // Tells, once for a command, of characters that the character table of `format` lacks.
+    void tellCharactersLeftOut(int count, const QString &characters, const OutputFormat &format);
     MainView &view();
 
     Application &app_;

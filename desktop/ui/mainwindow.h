@@ -52,7 +52,8 @@ public:
     void dropLoad(const QString &path);
     // Chooses the separator: 9 tab, 32 space, 0 nothing; shows its sample picture.
     void chooseSeparator(int code);
-    // Chooses the format that Open shows and Export writes; the separator applies to STL only.
+    // Chooses the format that Open shows and Export writes; the separator applies to STL only, and
+    // Open to formats of text only.
     void chooseFormat(const OutputFormat &format);
     // The chosen format.
     const OutputFormat &chosenFormat() const;
@@ -74,6 +75,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Enables an Open button when its lists allow it and the chosen format is text.
+    void setOpenEnabled(QPushButton *open, bool listsAllow);
     void buildControls();
     void keepHeightFixed();
     void placeTabs();

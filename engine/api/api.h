@@ -96,10 +96,13 @@ struct OutputWindowData {
 
 // The script of one stream in one format, with what names it and what it could not carry.
 struct BuiltScript {
-    QString text;                         // the script (STL: carriage-return line ends)
+    QString text;                         // a text format's script (STL: carriage-return line ends)
+    QByteArray bytes;                     // a byte format's whole file (EBU STL)
     const OutputFormat *format = &stlFormat(); // never null
     int clips = 0;                        // the stream's clips written (forced only: its forced clips)
     int graphicClipsLeftOut = 0;          // graphic clips the format cannot carry
+    int charactersLeftOut = 0;            // characters of clip texts outside the format's table
+    QString missingCharacters;            // those characters, each once
     int emptyClipsLeftOut = 0;            // text clips of zero or negative length, left out
     QString header, body;                 // STL only: the title block and the body after it
 
@@ -115,6 +118,8 @@ struct BuiltScript {
     QString exportFileName() const;
     // What an output window shows.
     OutputWindowData outputWindowData() const;
+    // The file at `path`: the bytes of a byte format, or the text in its format's file form.
+    FileToWrite file(const QString &path, Placement placement = Placement::UserPath) const;
 };
 
 // Builds `stream` in `options.format`. Progress goes to the building window of `sink` (if any):
@@ -191,6 +196,7 @@ struct CommandReport {
     QList<SaveResult> results;
     QList<LoadFailure> failedLoads;
     int graphicClipsLeftOut = 0;
+    int charactersLeftOut = 0; // characters outside the character table of a format (EBU STL)
     int emptyClipsLeftOut = 0; // text clips of zero or negative length left out
 
     // Records one built and exported script.

@@ -38,6 +38,13 @@ OutputWindowData BuiltScript::outputWindowData() const
     return d;
 }
 
+FileToWrite BuiltScript::file(const QString &path, Placement placement) const
+{
+    if (format->writesBytes())
+        return {path, bytes, format->fileForm().typeCode, format->fileForm().creatorCode, placement};
+    return scriptFile(path, *format, text, placement);
+}
+
 BuiltScript buildStream(const ClipModel &m, const StreamIndex &index, const StreamRef &stream,
                         const BuildOptions &options, ProgressSink *sink)
 {
@@ -95,7 +102,10 @@ BuiltScript buildStream(const ClipModel &m, const StreamIndex &index, const Stre
         StreamClips clips{m, selected, options.separator, when, account, progress, options.palette};
         Script script = built.format->write(clips);
         built.text = std::move(script.text);
+        built.bytes = std::move(script.bytes);
         built.graphicClipsLeftOut = script.graphicClipsLeftOut;
+        built.charactersLeftOut = script.charactersLeftOut;
+        built.missingCharacters = std::move(script.missingCharacters);
         built.emptyClipsLeftOut = script.emptyClipsLeftOut;
     }
 

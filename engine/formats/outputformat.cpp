@@ -7,10 +7,20 @@
 
 namespace quendrix {
 
+QString OutputFormat::dump(const StreamClips &) const
+{
+    return QString();
+}
+
+void OutputFormat::dumpBytes(const StreamClips &, Script &) const {}
+
 Script OutputFormat::write(const StreamClips &stream) const
 {
     Script script;
-    script.text = dump(stream);
+    if (writesBytes())
+        dumpBytes(stream, script);
+    else
+        script.text = dump(stream);
     // Only STL carries graphics; every other format writes the cues of streamCues().
     if (!carriesGraphics())
         for (int i : stream.clips) {

@@ -359,6 +359,10 @@
         <source>not written: the export stopped</source>
         <translation>nicht geschrieben: der Export wurde angehalten</translation>
     </message>
+    <message id="SprachModul.bSaveCharactersLeftOut">
+        <source>%1 characters of the clip texts are not in the character table of %2; they were written as near as it allows or left out: %3</source>
+        <translation>%1 Zeichen der Cliptexte stehen nicht in der Zeichentabelle von %2; sie wurden so nah wie möglich geschrieben oder ausgelassen: %3</translation>
+    </message>
     <message id="SprachModul.bCanelCloseMsg1">
         <source>Woud you like save theChanges in </source>
         <translation>Möchten Sie die Änderungen in </translation>

@@ -127,6 +127,7 @@ private slots:
     void forcedOnly_data();
     void forcedOnly();
     void openAndExport();
+    void charactersOutsideTheTable();
     void batchKeepsTheChosenStream_data();
     void batchKeepsTheChosenStream();
     void emptyStreamKeepsTheNamesBefore();
@@ -518,6 +519,10 @@ void TestMainWindow::formatChoice_data()
     QTest::newRow("vtt") << "vtt" << false << "WEBVTT\r\r00:00:00.000 --> 00:00:01.999\rHello\r\r00:00:03.999 --> "
                          << QByteArray("WEBVTT\n\n00:00:00.000 --> 00:00:01.999\nHello\n\n00:00:03.999 --> ");
     QTest::newRow("ass") << "ass" << false << "[Script Info]\r" << QByteArray("\xEF\xBB\xBF[Script Info]\r\n");
+    QTest::newRow("ttml") << "ttml" << false << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r<tt "
+                          << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tt ");
+    // EBU STL is bytes: exported, never shown (no script, Open disabled).
+    QTest::newRow("ebu-stl") << "ebu-stl" << false << QString() << QByteArray("850STL25.01");
 }
 
 void TestMainWindow::formatChoice()
@@ -530,7 +535,7 @@ void TestMainWindow::formatChoice()
     f.app.openDocument(f.write(twoTracks()));
     Window1 *w = f.app.mainWindow();
     auto *formats = control<QComboBox>(w, "popUpFormat");
-    QCOMPARE(formats->count(), 4);
+    QCOMPARE(formats->count(), outputFormats().size());
     QCOMPARE(w->chosenFormat().id(), QStringLiteral("stl"));
     formats->setCurrentIndex(formats->findData(format));
     QCOMPARE(w->chosenFormat().id(), format);
@@ -541,17 +546,23 @@ void TestMainWindow::formatChoice()
     // Open shows the stream in the format, titled with its extension.
     choose(w, QStringLiteral("PopupTrack=Main Movie"));
     choose(w, QStringLiteral("PopupStream=1 (English)"));
-    control<QPushButton>(w, "btnOpenThis")->click();
-    QCOMPARE(f.app.outputWindows().size(), 1);
-    WindowSTL *shown = f.app.outputWindows()[0];
-    QCOMPARE(shown->title(), QStringLiteral("SummerTrip-TrkMainMovie-Str1.") + format);
-    QCOMPARE(shown->format().id(), format);
-    QVERIFY2(shown->script().startsWith(script), qPrintable(shown->script().left(80)));
+    const bool opens = !script.isNull();
+    for (const char *open : {"btnOpenThis", "btnOpenAllStreams"})
+        QCOMPARE(control(w, open)->isEnabled(), opens);
+    const QString extension = formatById(format)->extension();
+    if (opens) {
+        control<QPushButton>(w, "btnOpenThis")->click();
+        QCOMPARE(f.app.outputWindows().size(), 1);
+        WindowSTL *shown = f.app.outputWindows()[0];
+        QCOMPARE(shown->title(), QStringLiteral("SummerTrip-TrkMainMovie-Str1.") + extension);
+        QCOMPARE(shown->format().id(), format);
+        QVERIFY2(shown->script().startsWith(script), qPrintable(shown->script().left(80)));
+    }
 
     // Export writes it under its extension.
     control<QPushButton>(w, "btnExportThis")->click();
     const QByteArray exported = [&] {
-        QFile f1(f.dir.filePath(QStringLiteral("SummerTrip-TrkMainMovie-Str1.") + format));
+        QFile f1(f.dir.filePath(QStringLiteral("SummerTrip-TrkMainMovie-Str1.") + extension));
         return f1.open(QIODevice::ReadOnly) ? f1.readAll() : QByteArray();
     }();
     QVERIFY2(exported.startsWith(file), exported.left(80).constData());
@@ -561,14 +572,43 @@ void TestMainWindow::formatChoice()
     QVERIFY(batch.mkdir(QStringLiteral("batch")) && batch.cd(QStringLiteral("batch")));
     f.app.engine().setExportFolder(batch.path());
     control<QPushButton>(w, "btnExportAllStreams")->click();
-    const QStringList names{QStringLiteral("SummerTrip-TrkExtras-Str1.") + format,
-                            QStringLiteral("SummerTrip-TrkMainMovie-Str1.") + format,
-                            QStringLiteral("SummerTrip-TrkMainMovie-Str2.") + format};
+    const QStringList names{QStringLiteral("SummerTrip-TrkExtras-Str1.") + extension,
+                            QStringLiteral("SummerTrip-TrkMainMovie-Str1.") + extension,
+                            QStringLiteral("SummerTrip-TrkMainMovie-Str2.") + extension};
     QCOMPARE(batch.entryList(QDir::Files, QDir::Name), names);
     choose(w, QStringLiteral("popUpLanguages=German"));
-    control<QPushButton>(w, "btnOpenAllLanguages")->click();
-    QCOMPARE(f.app.outputWindows().size(), 2);
-    QCOMPARE(f.app.outputWindows()[1]->title(), QStringLiteral("SummerTrip-TrkMainMovie-Str2.") + format);
+    QCOMPARE(control(w, "btnOpenAllLanguages")->isEnabled(), opens);
+    if (opens) {
+        control<QPushButton>(w, "btnOpenAllLanguages")->click();
+        QCOMPARE(f.app.outputWindows().size(), 2);
+        QCOMPARE(f.app.outputWindows()[1]->title(), QStringLiteral("SummerTrip-TrkMainMovie-Str2.") + extension);
+    }
+    QCOMPARE(f.answers->messages, QStringList());
+
+    // Choosing a text format again offers Open again.
+    formats->setCurrentIndex(formats->findData(QStringLiteral("srt")));
+    QVERIFY(control(w, "btnOpenAllLanguages")->isEnabled());
+}
+
+void TestMainWindow::charactersOutsideTheTable()
+{
+    // An EBU STL export tells once, after every file, of the characters its Latin table lacks.
+    AppFixture f;
+    fixture::Description d = twoTracks();
+    d.tracks[0].streams[0].clips[0].text = "Snow \xE2\x98\x83 and \xE2\x80\xA6";  // ☃, …
+    d.tracks[1].streams[0].clips[0].text = "\xE2\x98\x83";
+    f.app.openDocument(f.write(d));
+    Window1 *w = f.app.mainWindow();
+    auto *formats = control<QComboBox>(w, "popUpFormat");
+    formats->setCurrentIndex(formats->findData(QStringLiteral("ebu-stl")));
+    control<QPushButton>(w, "btnExportAllStreams")->click();
+    const QString expected = SprachModul::bSaveCharactersLeftOut().arg(3).arg(QStringLiteral("EBU STL"),
+                                                                         QStringLiteral("\u2603\u2026"));
+    QCOMPARE(f.answers->messages, QStringList{expected});
+    // Spruce STL writes every character.
+    formats->setCurrentIndex(formats->findData(QStringLiteral("stl")));
+    f.answers->messages.clear();
+    control<QPushButton>(w, "btnExportAllStreams")->click();
     QCOMPARE(f.answers->messages, QStringList());
 }
 

@@ -532,7 +532,10 @@ void TestApi::exportInEachFormat()
     const SaveResult result = exportScript(built, dir.path(), questions);
     QCOMPARE(int(result.status), int(SaveStatus::Written));
     QCOMPARE(result.path, dir.filePath(QStringLiteral("SummerTrip-TrkMain-Str1.") + f->extension()));
-    QCOMPARE(readFile(result.path), scriptFileBytes(*f, built.text));
+    // A text format's file is its text in the file form; a byte format's is its bytes.
+    const QByteArray expected = f->writesBytes() ? built.bytes : scriptFileBytes(*f, built.text);
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(readFile(result.path), expected);
 }
 
 void TestApi::reportExitStatus_data()

@@ -193,6 +193,9 @@ void TestFfmpeg::readsEveryStream_data()
     const QByteArray summerTrip = example.readAll();
     const QByteArray frameRates = fixture::writeDescription(everyFrameRate());
     for (const OutputFormat *f : outputFormats()) {
+        // FFmpeg reads neither TTML nor EBU STL; ttconv does (tst_broadcast).
+        if (f->id() == u"ttml" || f->id() == u"ebu-stl")
+            continue;
         const double unit = f->id() == u"ass" ? 10.0 : f->id() == u"stl" ? 0.0 : 1.0;
         QTest::addRow("example disc, %s", qPrintable(f->id())) << summerTrip << f->id() << unit;
         QTest::addRow("every frame rate, %s", qPrintable(f->id())) << frameRates << f->id() << unit;
