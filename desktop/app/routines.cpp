@@ -2,12 +2,16 @@
 
 #include "api/batchexport.h"
 #include "app/application.h"
+#include "app/desktophost.h"
+#include "app/failures.h"
 #include "app/mainview.h"
 #include "app/platform.h"
 #include "formats/outputformat.h"
 #include "i18n/texts.h"
 #include "output/stlfile.h"
 #include "ui/mainwindow.h"
+
+#include <QDir>
 
 #include <optional>
 
@@ -138,22 +142,126 @@ void Routines::CreateSTL()
 CommandReport Routines::exportThis()
 {
     const ClipModel &m = app_.engine().model();
+    Application::Doing exporting(app_, Activity::Exporting);
     CommandReport report;
     const BuiltScript built = build({m.currentTrackName, m.currrentStreamName}, true);
-    report.add(built, bSave(built));
+    SaveResult result;
+    {
+        DesktopHost::HeldAlerts held(app_.host());
+        result = bSave(built);
+    }
+    report.add(built, result);
+    tell(result);
     platform::openFolder(m.myAbsExportPfad);
     return report;
 }
 
+void Routines::tell(const SaveResult &result)
+{
+    if (result.status != SaveStatus::Failed && result.status != SaveStatus::NotSaved)
+        return;
+    Application::Doing asking(app_, Activity::Asking);
+    app_.setBusy(false);
+    app_.dialogs().message(app_.dialogParent(), result.message, saveFailureDetails(result));
+}
+
+// The failures of one export batch: the first is told at once with the offer to stop the batch;
+// the later ones wait for the summary at its end.
+class Routines::BatchFailures {
+public:
+    explicit BatchFailures(Routines &routines) : r_(routines) {}
+
+    // Takes in the result of one script, in the order of the scripts.
+    void heard(const SaveResult &result)
+    {
+        ++results_;
+        if (result.status == SaveStatus::NotSaved) {
+            // Export As... cancelled: the user's own choice, told at once as ever.
+            r_.tell(result);
+            return;
+        }
+        if (result.status != SaveStatus::Failed)
+            return;
+        failed_.append(result);
+        if (asked_)
+            return;
+        asked_ = true;
+        told_ = 1;
+        Application::Doing asking(r_.app_, Activity::Asking);
+        r_.app_.setBusy(false);
+        if (r_.app_.dialogs().stopAfterFailure(r_.app_.dialogParent(), result.message, saveFailureDetails(result)))
+            r_.app_.requestStop();
+    }
+
+    // One summary of the files not written, unless the one failure was told already.
+    void summary(int streams)
+    {
+        const int notStarted = streams - results_;
+        if (failed_.size() <= told_ && notStarted <= 0)
+            return;
+        QStringList lines;
+        for (const SaveResult &f : std::as_const(failed_)) {
+            QString line = QDir::toNativeSeparators(f.path);
+            const QString why = failureReason(f);
+            if (!why.isEmpty())
+                line += QStringLiteral(": ") + why;
+            lines.append(line);
+        }
+        if (notStarted > 0)
+            lines.append(SprachModul::msgBatchStopped().arg(notStarted));
+        Application::Doing asking(r_.app_, Activity::Asking);
+        r_.app_.dialogs().message(r_.app_.dialogParent(),
+                                  SprachModul::msgBatchSummary().arg(failed_.size() + qMax(notStarted, 0)).arg(streams),
+                                  lines.join(QLatin1Char('\n')));
+    }
+
+private:
+    static QString failureReason(const SaveResult &result) { return result.message; }
+
+    Routines &r_;
+    QList<SaveResult> failed_;
+    int results_ = 0;  // results heard
+    int told_ = 0;     // failures told on their own
+    bool asked_ = false;
+};
+
 CommandReport Routines::runBatch(BatchMode mode, const QString &value, bool exporting)
 {
     Engine &engine = app_.engine();
+    Application::Doing doing(app_, exporting ? Activity::Exporting : Activity::Building);
+    const QList<StreamRef> streams = selectStreams(engine.model(), engine.index(), mode, value);
+    // One progress window for the whole run, counting the streams, with a Stop button.
+    struct Batch {
+        Application &app;
+        DesktopHost &host;
+        Batch(Application &a, int count, bool exporting) : app(a), host(a.host())
+        {
+            app.beginBatch(count);
+            if (exporting)
+                host.beginApplyToAll();
+        }
+        ~Batch()
+        {
+            host.endApplyToAll();
+            app.endBatch();
+        }
+    } batch(app_, int(streams.size()), exporting);
     // Export files are written and flushed in a worker thread while the next stream is built;
-    // questions, messages and results keep the order of the streams.
+    // questions, messages and results keep the order of the streams. Failures are told here,
+    // with their files and reasons: the first with the offer to stop, the rest in one summary.
+    BatchFailures failures(*this);
+    std::optional<DesktopHost::HeldAlerts> held;
     std::optional<BatchExport> files;
-    if (exporting)
-        files.emplace(engine.model().myAbsExportPfad, engine.questions());
-    for (const StreamRef &stream : selectStreams(engine.model(), engine.index(), mode, value)) {
+    if (exporting) {
+        held.emplace(app_.host());
+        files.emplace(engine.model().myAbsExportPfad, engine.questions(),
+                      [&failures](const SaveResult &result) { failures.heard(result); });
+    }
+    int number = 0;
+    for (const StreamRef &stream : streams) {
+        if (engine.progressSink().cancelled())
+            break;
+        app_.batchStream(++number);
         const BuiltScript built = build(stream, exporting);
         if (files)
             files->add(built);
@@ -164,6 +272,8 @@ CommandReport Routines::runBatch(BatchMode mode, const QString &value, bool expo
     if (!files)
         return {};
     CommandReport report = files->finish();
+    held.reset();
+    failures.summary(int(streams.size()));
     platform::openFolder(engine.model().myAbsExportPfad);
     return report;
 }

@@ -58,6 +58,9 @@ private:
     // Exports `built` into the export folder.
     SaveResult bSave(const BuiltScript &built);
     CommandReport runBatch(BatchMode mode, const QString &value, bool exporting);
+    // Tells a failed export with its file and reason.
+    void tell(const SaveResult &result);
+    class BatchFailures;
     MainView &view();
 
     Application &app_;

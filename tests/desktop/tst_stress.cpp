@@ -212,9 +212,13 @@ public:
     QString openFileName(QWidget *parent, const FileQuestion &q) override;
     QString folderName(QWidget *parent, const FileQuestion &q) override;
     QString saveFileName(QWidget *parent, const FileQuestion &q) override;
-    CollisionChoice collision(QWidget *parent, const QString &message, const QString &) override;
+    CollisionChoice collision(QWidget *parent, const QString &message, const QString &, bool *applyToAll) override;
+    CollisionChoice sameRunCollision(QWidget *parent, const QString &message, const QString &) override;
     CloseChoice closeQuestion(QWidget *parent, const QString &message, const QString &) override;
-    void message(QWidget *parent, const QString &text) override;
+    void message(QWidget *parent, const QString &text, const QString &details) override;
+    bool stopAfterFailure(QWidget *parent, const QString &text, const QString &details) override;
+    void offerQuitLater(QWidget *parent, const QString &message, const QString &explanation,
+                        std::function<void(bool)> answered) override;
 
 private:
     Sequence &s_;
@@ -286,7 +290,9 @@ public:
     QString answerOpen(QWidget *parent);
     QString answerFolder(QWidget *parent);
     QString answerSave(QWidget *parent);
-    CollisionChoice answerCollision(QWidget *parent, const QString &message);
+    CollisionChoice answerCollision(QWidget *parent, const QString &message, bool *applyToAll);
+    bool answerFailure(QWidget *parent, const QString &text);
+    bool answerQuitLater();
     CloseChoice answerClose(QWidget *parent, const QString &message);
     void answerMessage(QWidget *parent, const QString &text);
 
@@ -366,15 +372,28 @@ QString StressAnswers::saveFileName(QWidget *parent, const FileQuestion &)
 {
     return s_.answerSave(parent);
 }
-CollisionChoice StressAnswers::collision(QWidget *parent, const QString &message, const QString &)
+CollisionChoice StressAnswers::collision(QWidget *parent, const QString &message, const QString &, bool *applyToAll)
 {
-    return s_.answerCollision(parent, message);
+    return s_.answerCollision(parent, message, applyToAll);
+}
+CollisionChoice StressAnswers::sameRunCollision(QWidget *parent, const QString &message, const QString &)
+{
+    const CollisionChoice choice = s_.answerCollision(parent, message, nullptr);
+    return choice == CollisionChoice::Replace ? CollisionChoice::Cancel : choice;
+}
+bool StressAnswers::stopAfterFailure(QWidget *parent, const QString &text, const QString &)
+{
+    return s_.answerFailure(parent, text);
+}
+void StressAnswers::offerQuitLater(QWidget *, const QString &, const QString &, std::function<void(bool)> answered)
+{
+    answered(s_.answerQuitLater());
 }
 CloseChoice StressAnswers::closeQuestion(QWidget *parent, const QString &message, const QString &)
 {
     return s_.answerClose(parent, message);
 }
-void StressAnswers::message(QWidget *parent, const QString &text)
+void StressAnswers::message(QWidget *parent, const QString &text, const QString &)
 {
     s_.answerMessage(parent, text);
 }
@@ -912,9 +931,11 @@ QString Sequence::answerSave(QWidget *parent)
     return path;
 }
 
-CollisionChoice Sequence::answerCollision(QWidget *parent, const QString &message)
+CollisionChoice Sequence::answerCollision(QWidget *parent, const QString &message, bool *applyToAll)
 {
     Q_UNUSED(message);
+    if (applyToAll)
+        *applyToAll = false;
     const QPointer<QWidget> asking = parent;
     meanwhile(Modality::Window, parent, "collision");
     if (parent && !asking) {
@@ -944,6 +965,18 @@ CloseChoice Sequence::answerClose(QWidget *parent, const QString &message)
          : choice == CloseChoice::DontSave ? QStringLiteral("  not save")
                                            : QStringLiteral("  cancel"));
     return choice;
+}
+
+bool Sequence::answerFailure(QWidget *parent, const QString &text)
+{
+    answerMessage(parent, text);
+    return false;
+}
+
+bool Sequence::answerQuitLater()
+{
+    note(QStringLiteral("? quit later\n  no"));
+    return false;
 }
 
 void Sequence::answerMessage(QWidget *parent, const QString &text)
