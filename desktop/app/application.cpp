@@ -415,13 +415,19 @@ void Application::placeOutputWindow(QWidget *window)
         frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
                          outer.bottom() - inner.bottom());
     }
-    // Its design size where that fits, never more than the screen holds.
+    // Its design size where that fits with room for a few steps of the cascade, never more than
+    // the screen holds.
+    constexpr int kStep = 24;
+    constexpr int kStepsKept = 4;
     const QSize most(room.width() - frame.left() - frame.right(), room.height() - frame.top() - frame.bottom());
-    const QSize size = window->sizeHint().boundedTo(most).expandedTo(QSize(1, 1));
+    const QSize size = window->sizeHint()
+                           .boundedTo(most - QSize(kStepsKept * kStep, kStepsKept * kStep))
+                           .expandedTo(window->minimumSizeHint())
+                           .boundedTo(most)
+                           .expandedTo(QSize(1, 1));
     window->setMinimumSize(window->minimumSize().boundedTo(size));
     window->resize(size);
     // Cascading down and to the right, and back to the top left where the next would not fit.
-    constexpr int kStep = 24;
     const int across = (most.width() - size.width()) / kStep + 1;
     const int down = (most.height() - size.height()) / kStep + 1;
     const int places = std::max(1, std::min(across, down));
