@@ -147,7 +147,7 @@ Window1::Window1(Application &app, QWidget *parent) : QMainWindow(parent), app_(
     queueLine_->setObjectName(QStringLiteral("queueLine"));
     queueLine_->setTextFormat(Qt::PlainText);
     queueLine_->hide();
-    statusBar()->addPermanentWidget(queueLine_, 1);
+    statusBar()->addPermanentWidget(queueLine_);
     connect(&app_, &Application::pendingChanged, this, &Window1::showQueue);
     keepHeightFixed();
     resize(sizeHint());
