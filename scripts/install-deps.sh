@@ -12,6 +12,7 @@ packages=(
     fonts-dejavu-core
     bash-completion groff-base
     ffmpeg
+    python3 python3-jsonschema
 )
 if [ "${1:-}" = "--package" ]; then
     packages+=(dpkg-dev file lintian appstream desktop-file-utils man-db)
