@@ -1,6 +1,7 @@
 #include "desktophost.h"
 
 #include "application.h"
+#include "failures.h"
 #include "ui/progresswindow.h"
 
 #include <QCoreApplication>
@@ -71,6 +72,21 @@ CollisionChoice DesktopHost::askCollision(const QString &message, const QString 
         answer_ = choice;
     }
     return choice;
+}
+
+CollisionChoice DesktopHost::askSameRunCollision(const QString &message, const QString &explanation)
+{
+    Application::Doing asking(app_, Activity::Asking);
+    const CollisionChoice choice = app_.dialogs().sameRunCollision(app_.dialogParent(), message, explanation);
+    return choice == CollisionChoice::Replace ? CollisionChoice::Refuse : choice;
+}
+
+void DesktopHost::alertFile(const FileFailure &failure)
+{
+    if (held_ > 0)
+        return;
+    Application::Doing asking(app_, Activity::Asking);
+    app_.dialogs().message(app_.dialogParent(), failure.message, saveFailureDetails(failure.path, failure.reason));
 }
 
 QString DesktopHost::askExportFileName(const QString &suggestedName)

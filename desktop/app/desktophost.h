@@ -24,8 +24,12 @@ public:
 
     // The application's dialogs, parented to its front window.
     CollisionChoice askCollision(const QString &message, const QString &explanation) override;
+    // A file this same run wrote: asked on its own, never covered by "Apply to all", never Replace.
+    CollisionChoice askSameRunCollision(const QString &message, const QString &explanation) override;
     QString askExportFileName(const QString &suggestedName) override;
     void alert(const QString &text) override;
+    // The failure's message, with its file and the system's reason below it.
+    void alertFile(const FileFailure &failure) override;
     // Collisions answered once for the rest of a batch ("Apply to all remaining files").
     bool answersCollisionsQuietly() const override;
     // The main window's cursor.

@@ -56,6 +56,8 @@ QString loadFailureDetails(const QString &path, const LoadResult &result)
     QString details = fileDetails(path);
     if (!explanation.isEmpty())
         details += QLatin1Char('\n') + explanation;
+    if (!result.reason.isEmpty())
+        details += QLatin1Char('\n') + SprachModul::msgReason() + result.reason;
     return details;
 }
 
@@ -69,7 +71,7 @@ QString saveFailureDetails(const QString &path, const QString &reason)
 
 QString saveFailureDetails(const SaveResult &result)
 {
-    return saveFailureDetails(result.path, QString());
+    return saveFailureDetails(result.path, result.reason);
 }
 
 } // namespace quendrix::desktop

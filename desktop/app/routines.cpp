@@ -13,6 +13,7 @@
 
 #include <QDir>
 
+#include <cerrno>
 #include <optional>
 
 namespace quendrix::desktop {
@@ -165,11 +166,13 @@ void Routines::tell(const SaveResult &result)
     app_.dialogs().message(app_.dialogParent(), result.message, saveFailureDetails(result));
 }
 
-// The failures of one export batch: the first is told at once with the offer to stop the batch;
-// the later ones wait for the summary at its end.
+// The failures of one export batch: the first is told at once with the offer to stop the batch
+// (or, when the folder takes no file at all and the batch stops by itself, with that news); the
+// later ones wait for the summary at its end, where the files the stop left out are counted.
 class Routines::BatchFailures {
 public:
     explicit BatchFailures(Routines &routines) : r_(routines) {}
+    void setFiles(BatchExport *files) { files_ = files; }
 
     // Takes in the result of one script, in the order of the scripts.
     void heard(const SaveResult &result)
@@ -182,6 +185,10 @@ public:
         }
         if (result.status != SaveStatus::Failed)
             return;
+        if (result.errorCode == ECANCELED) {
+            ++notWritten_; // given up when the batch stopped
+            return;
+        }
         failed_.append(result);
         if (asked_)
             return;
@@ -189,39 +196,49 @@ public:
         told_ = 1;
         Application::Doing asking(r_.app_, Activity::Asking);
         r_.app_.setBusy(false);
-        if (r_.app_.dialogs().stopAfterFailure(r_.app_.dialogParent(), result.message, saveFailureDetails(result)))
+        QWidget *parent = r_.app_.dialogParent();
+        const QString details = saveFailureDetails(result);
+        if (files_ && files_->stopped()) {
+            // The folder takes no file at all (full, read-only, gone): the batch stops by itself.
+            r_.app_.dialogs().message(parent, result.message,
+                                      details + QLatin1String("\n\n") + SprachModul::msgBatchStoppedItself());
             r_.app_.requestStop();
+        } else if (r_.app_.dialogs().stopAfterFailure(parent, result.message, details)) {
+            if (files_)
+                files_->stop();
+            r_.app_.requestStop();
+        }
     }
 
     // One summary of the files not written, unless the one failure was told already.
     void summary(int streams)
     {
-        const int notStarted = streams - results_;
-        if (failed_.size() <= told_ && notStarted <= 0)
+        const int left = streams - results_ + notWritten_;
+        if (failed_.size() <= told_ && left <= 0)
             return;
         QStringList lines;
         for (const SaveResult &f : std::as_const(failed_)) {
             QString line = QDir::toNativeSeparators(f.path);
-            const QString why = failureReason(f);
+            const QString why = f.reason.isEmpty() ? f.message : f.reason;
             if (!why.isEmpty())
                 line += QStringLiteral(": ") + why;
             lines.append(line);
         }
-        if (notStarted > 0)
-            lines.append(SprachModul::msgBatchStopped().arg(notStarted));
+        if (left > 0)
+            lines.append(SprachModul::msgBatchStopped().arg(left));
         Application::Doing asking(r_.app_, Activity::Asking);
         r_.app_.dialogs().message(r_.app_.dialogParent(),
-                                  SprachModul::msgBatchSummary().arg(failed_.size() + qMax(notStarted, 0)).arg(streams),
+                                  SprachModul::msgBatchSummary().arg(failed_.size() + left).arg(streams),
                                   lines.join(QLatin1Char('\n')));
     }
 
 private:
-    static QString failureReason(const SaveResult &result) { return result.message; }
-
     Routines &r_;
+    BatchExport *files_ = nullptr;
     QList<SaveResult> failed_;
-    int results_ = 0;  // results heard
-    int told_ = 0;     // failures told on their own
+    int results_ = 0;    // results heard
+    int notWritten_ = 0; // scripts given up when the batch stopped
+    int told_ = 0;       // failures told on their own
     bool asked_ = false;
 };
 
@@ -256,11 +273,16 @@ CommandReport Routines::runBatch(BatchMode mode, const QString &value, bool expo
         held.emplace(app_.host());
         files.emplace(engine.model().myAbsExportPfad, engine.questions(),
                       [&failures](const SaveResult &result) { failures.heard(result); });
+        failures.setFiles(&*files);
     }
     int number = 0;
     for (const StreamRef &stream : streams) {
-        if (engine.progressSink().cancelled())
+        // Stop: files already handed to the writers finish, no other starts.
+        if (engine.progressSink().cancelled() || (files && files->stopped())) {
+            if (files)
+                files->stop();
             break;
+        }
         app_.batchStream(++number);
         const BuiltScript built = build(stream, exporting);
         if (files)

@@ -156,7 +156,7 @@ void WindowSTL::bExportAsDialog()
             PunktImPunkt();
             setTitle(QFileInfo(path).fileName());
         } else {
-            app_.dialogs().message(this, SprachModul::msgErrorUnknown(), saveFailureDetails(path, QString()));
+            app_.dialogs().message(this, SprachModul::msgErrorUnknown(), saveFailureDetails(path, written.error));
         }
     }
     repaint();

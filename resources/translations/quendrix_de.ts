@@ -531,5 +531,9 @@
         <source>The file is XML, but not a DVD Studio Pro item description.</source>
         <translation>Die Datei ist XML, aber keine Objektbeschreibung von DVD Studio Pro.</translation>
     </message>
+    <message id="SprachModul.msgBatchStoppedItself">
+        <source>No other file can go into this folder, so the batch stops. The files not written are listed when it ends.</source>
+        <translation>In diesen Ordner kann keine weitere Datei geschrieben werden, daher hält der Stapel an. Die nicht geschriebenen Dateien werden am Ende aufgelistet.</translation>
+    </message>
 </context>
 </TS>

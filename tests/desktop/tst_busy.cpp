@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cerrno>
 #include <functional>
 
 using namespace quendrix;
@@ -122,6 +123,7 @@ private slots:
     void failedExportNamesFile();
     void applyToAll_data();
     void applyToAll();
+    void applyToAllSparesSameRun();
     void dropAnywhere_data();
     void dropAnywhere();
     void refusalSaysWhy_data();
@@ -231,12 +233,14 @@ void TestBusy::stopEndsBatch()
     CommandReport report;
     f.app.runCommand([&] { report = f.app.routines().ExportAll(); });
     QCOMPARE(stoppedAt, 5);
-    // The files handed on finish; no other starts.
-    QCOMPARE(filesIn(f.dir.path()), 5);
-    QCOMPARE(report.results.size(), 5);
+    // The files being written finish; no other starts, and nothing after the fifth stream.
+    const int written = filesIn(f.dir.path());
+    QVERIFY(written >= 1 && written <= 5);
+    for (int i = 6; i <= 40; ++i)
+        QVERIFY(!QFile::exists(f.dir.filePath(QStringLiteral("Big-TrkMain-Str%1.stl").arg(i))));
     // One summary says what was left.
-    QCOMPARE(f.answers->messages, QStringList{SprachModul::msgBatchSummary().arg(35).arg(40)});
-    QVERIFY(f.answers->details.constFirst().contains(SprachModul::msgBatchStopped().arg(35)));
+    QCOMPARE(f.answers->messages, QStringList{SprachModul::msgBatchSummary().arg(40 - written).arg(40)});
+    QCOMPARE(f.answers->details.constFirst(), SprachModul::msgBatchStopped().arg(40 - written));
     // The next batch runs whole.
     f.app.runCommand([&] { report = f.app.routines().ExportAll(); });
     QCOMPARE(report.results.size(), 40);
@@ -244,38 +248,59 @@ void TestBusy::stopEndsBatch()
 
 void TestBusy::failingFolder_data()
 {
+    QTest::addColumn<QString>("fault");
     QTest::addColumn<bool>("stop");
-    QTest::newRow("stop after the first") << true;
-    QTest::newRow("go on") << false;
+    // A folder that is gone takes no file at all: the batch stops by itself and says so.
+    QTest::newRow("folder gone") << "gone" << false;
+    // Three names taken by folders: each file fails on its own; the first offers to stop.
+    QTest::newRow("names taken, stop after the first") << "names" << true;
+    QTest::newRow("names taken, go on") << "names" << false;
 }
 
 void TestBusy::failingFolder()
 {
+    QFETCH(QString, fault);
     QFETCH(bool, stop);
     AppFixture f;
     f.app.openDocument(f.write(manyStreams(60)));
-    // A folder that is gone: every file fails, for root too.
-    const QString gone = f.dir.filePath(QStringLiteral("gone"));
-    f.app.engine().setExportFolder(gone);
+    QString folder = f.dir.path();
+    if (fault == u"gone") {
+        folder = f.dir.filePath(QStringLiteral("gone"));
+        f.app.engine().setExportFolder(folder);
+    } else {
+        for (int i : {1, 2, 3})
+            QVERIFY(QDir(folder).mkdir(QStringLiteral("Big-TrkMain-Str%1.stl").arg(i)));
+    }
+    const QString first = QDir::toNativeSeparators(folder + QStringLiteral("/Big-TrkMain-Str1.stl"));
     f.answers->stopAnswers = {stop};
     CommandReport report;
     f.app.runCommand([&] { report = f.app.routines().ExportAll(); });
-    // One question, naming the file...
-    QCOMPARE(f.answers->failures, QStringList{SprachModul::msgErrorSichern()});
-    QVERIFY(f.answers->failureDetails.constFirst().contains(QDir::toNativeSeparators(gone + QStringLiteral("/Big-TrkMain-Str1.stl"))));
-    // ... and one summary listing the files not written.
-    QCOMPARE(f.answers->messages.size(), 1);
-    const int failed = int(std::count_if(report.results.cbegin(), report.results.cend(),
-                                         [](const SaveResult &r) { return r.status == SaveStatus::Failed; }));
-    QVERIFY(failed >= 1);
-    if (stop) {
-        QVERIFY(report.results.size() < 60);
-        QCOMPARE(f.answers->messages.constFirst(),
-                 SprachModul::msgBatchSummary().arg(failed + 60 - report.results.size()).arg(60));
+    const int written = int(std::count_if(report.results.cbegin(), report.results.cend(),
+                                          [](const SaveResult &r) { return r.status == SaveStatus::Written; }));
+    // One word about the first failure, naming the file and the reason...
+    if (fault == u"gone") {
+        QCOMPARE(f.answers->failures, QStringList());
+        QCOMPARE(f.answers->messages.size(), 2);
+        QCOMPARE(f.answers->messages.constFirst(), SprachModul::msgErrorSichern());
+        QVERIFY(f.answers->details.constFirst().startsWith(SprachModul::msgFile() + first + u'\n' + SprachModul::msgReason()));
+        QVERIFY(f.answers->details.constFirst().endsWith(SprachModul::msgBatchStoppedItself()));
     } else {
-        QCOMPARE(failed, 60);
-        QCOMPARE(f.answers->messages.constFirst(), SprachModul::msgBatchSummary().arg(60).arg(60));
-        QVERIFY(f.answers->details.constFirst().contains(QDir::toNativeSeparators(gone + QStringLiteral("/Big-TrkMain-Str60.stl"))));
+        QCOMPARE(f.answers->failures, QStringList{SprachModul::msgErrorSichern()});
+        QVERIFY(f.answers->failureDetails.constFirst().startsWith(SprachModul::msgFile() + first + u'\n' + SprachModul::msgReason()));
+        QCOMPARE(f.answers->messages.size(), 1);
+    }
+    // ... and one summary of every file not written.
+    QCOMPARE(f.answers->messages.last(), SprachModul::msgBatchSummary().arg(60 - written).arg(60));
+    if (fault == u"names" && !stop) {
+        QCOMPARE(written, 57);
+        QVERIFY(f.answers->details.last().contains(QDir::toNativeSeparators(folder + QStringLiteral("/Big-TrkMain-Str3.stl: "))));
+    } else {
+        // Stopped: the scripts given up are counted, not listed.
+        const int givenUp = int(std::count_if(report.results.cbegin(), report.results.cend(),
+                                              [](const SaveResult &r) { return r.errorCode == ECANCELED; }))
+                            + 60 - int(report.results.size());
+        QVERIFY(givenUp > 0);
+        QVERIFY(f.answers->details.last().endsWith(SprachModul::msgBatchStopped().arg(givenUp)));
     }
 }
 
@@ -344,6 +369,29 @@ void TestBusy::applyToAll()
     f.answers->collisions.clear();
     f.app.runCommand([&f] { f.app.routines().ExportAll(); });
     QCOMPARE(f.answers->collisions.size(), 30);
+}
+
+void TestBusy::applyToAllSparesSameRun()
+{
+    // Two tracks whose names differ only in blanks give one file name; the file exists already.
+    fixture::Description d = twoTracks();
+    d.tracks[1].name = QStringLiteral("MainMovie");
+    d.tracks[1].streams[0].id = QStringLiteral("1");
+    AppFixture f;
+    f.app.openDocument(f.write(d));
+    QFile old(f.dir.filePath(QStringLiteral("SummerTrip-TrkMainMovie-Str1.stl")));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.close();
+    f.answers->collisionAnswers = {CollisionChoice::Replace};
+    f.answers->applyToAllAnswers = {true};
+    CommandReport report;
+    f.app.runCommand([&] { report = f.app.routines().ExportAll(); });
+    // Replace for all covers the file that was there, never the one this run wrote: that one is
+    // asked about on its own, without Replace, and Cancel keeps the first stream's file.
+    QCOMPARE(f.answers->collisions.size(), 1);
+    QCOMPARE(f.answers->sameRunCollisions.size(), 1);
+    QCOMPARE(report.results.size(), 3);
+    QCOMPARE(report.results.at(2).status, SaveStatus::Skipped);
 }
 
 void TestBusy::dropAnywhere_data()
