@@ -136,6 +136,7 @@ OutputWindowData Routines::lastBuild() const
 
 void Routines::CreateSTL()
 {
+    Application::Doing building(app_, Activity::Building);
     const ClipModel &m = app_.engine().model();
     app_.MakeNewWindow(build({m.currentTrackName, m.currrentStreamName}, false).outputWindowData());
 }
