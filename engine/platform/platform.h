@@ -16,6 +16,11 @@ bool setTypeAndCreator(const QString &path, const char type[4], const char creat
 // system's caches. Returns the system's description of a failure, or an empty text.
 QString flushToDisk(int handle);
 
+// Waits until the names in the folder `path` (files made, renamed or removed there) are on the disk
+// itself, so that files renamed into place survive a crash. Nothing to do where the system keeps
+// no such order; returns the system's description of a failure, or an empty text.
+QString flushFolder(const QString &path);
+
 // The moment to stamp into a new script: SOURCE_DATE_EPOCH when set, otherwise now.
 QDateTime buildMoment();
 

@@ -2,6 +2,7 @@
 // give one name, two exports at once, full and read-only file systems, standard input and output,
 // closed pipes, signals, the JSON reports against their schema, names with control characters.
 
+#include "clirun.h"
 #include "fixturebuilder.h"
 
 #include <QtTest>
@@ -14,46 +15,19 @@ using namespace quendrix::fixture;
 
 namespace {
 
-struct Run {
-    int status = -1; // the exit status; -2 when the process was ended by a signal
-    QByteArray out;
-    QByteArray err;
-};
+using Run = quendrix::test::CliRun;
 
-QProcessEnvironment environment()
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("SOURCE_DATE_EPOCH"), QStringLiteral("1797163200"));
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    env.remove(QStringLiteral("LANGUAGE"));
-    return env;
-}
-
-// Runs the tool with `args`; `input` goes to its standard input, `outputFile` (if set) takes its
-// standard output.
 Run cli(const QStringList &args, const QString &workDir = QString(), const QByteArray &input = QByteArray(),
         const QString &outputFile = QString())
 {
-    QProcess p;
-    p.setProcessEnvironment(environment());
-    if (!workDir.isEmpty())
-        p.setWorkingDirectory(workDir);
-    if (!outputFile.isEmpty())
-        p.setStandardOutputFile(outputFile);
-    p.start(QStringLiteral(QUENDRIX_CLI), args);
-    p.write(input);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(120000))
-        return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2, p.readAllStandardOutput(),
-            p.readAllStandardError()};
+    return quendrix::test::runCli(args, workDir, input, outputFile);
 }
 
 // Runs a bash script with the tool as $CLI; what it prints on standard output is returned.
 QByteArray shell(const QString &script, const QString &workDir)
 {
     QProcess p;
-    QProcessEnvironment env = environment();
+    QProcessEnvironment env = quendrix::test::cliEnvironment();
     env.insert(QStringLiteral("CLI"), QStringLiteral(QUENDRIX_CLI));
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(workDir);
@@ -300,7 +274,7 @@ void TestCliFiles::twoExportsAtOnce()
         const QStringList args{QStringLiteral("export"), description, QStringLiteral("--all"),
                                QStringLiteral("--export-folder"), out.path()};
         for (QProcess *p : {&a, &b}) {
-            p->setProcessEnvironment(environment());
+            p->setProcessEnvironment(quendrix::test::cliEnvironment());
             p->start(QStringLiteral(QUENDRIX_CLI), args);
         }
         QVERIFY(a.waitForFinished(120000) && b.waitForFinished(120000));
@@ -413,8 +387,15 @@ void TestCliFiles::aClosedPipe()
     // A script far longer than a pipe holds; many files, each path printed when it is written.
     QVERIFY(writeDescriptionFile(work.filePath(QStringLiteral("long.dspDisc")), many(1, 1, 3000)));
     QVERIFY(writeDescriptionFile(work.filePath(QStringLiteral("many.dspDisc")), many(30, 10, 2)));
-    const QByteArray said = shell(QStringLiteral("\"$CLI\" %1 2>err | head -c 1 >/dev/null; "
-                                                 "echo ${PIPESTATUS[0]}; cat err")
+    // The pipe's reading end is closed before the tool starts, so that its first write finds it
+    // closed whatever the machine's load; the status is as a shell reports it.
+    const QByteArray said = shell(QStringLiteral("/usr/bin/python3 -c '\n"
+                                                 "import os, subprocess, sys\n"
+                                                 "r, w = os.pipe()\n"
+                                                 "os.close(r)\n"
+                                                 "p = subprocess.run(sys.argv[1:], stdout=w, stderr=open(\"err\", \"w\"))\n"
+                                                 "print(128 - p.returncode if p.returncode < 0 else p.returncode)\n"
+                                                 "' \"$CLI\" %1; cat err")
                                       .arg(command),
                                   work.path());
     QCOMPARE(said, QByteArray("141"));
