@@ -568,7 +568,7 @@ void TestBusy::loadErrorsExplained()
     file.close();
     f.app.openDocument(path);
     QCOMPARE(f.answers->messages.size(), 1);
-    // The Part's message with the parser's words, which are the same in every language...
+    // The load's own message with the parser's words, which are the same in every language...
     QVERIFY(f.answers->messages.constFirst().startsWith(SprachModul::msgErrorLaden()));
     QVERIFY(f.answers->messages.constFirst().contains(QLatin1String("Error in Node ")));
     // ... and below it the file and what is wrong, in the chosen language.
