@@ -926,8 +926,8 @@ bool Sequence::act(Action action, Span &span)
     case Action::Quit: {
         const bool refused = app_.commandRunning();
         if (refused) {
-            // Quit while a command runs (the menu item is disabled then; the shortcut arrives
-            // all the same): refused, and it asks nothing.
+            // Quit while a command runs (from the menu or its shortcut, which arrives
+            // all the same): refused and offered for later, and it asks nothing now.
             if (app_.quit())
                 problem(QStringLiteral("Quit went through while another command ran"));
             return span.accepted = false;
