@@ -70,8 +70,13 @@ public:
                     if (!app->quitPending_ || app->commandRunning())
                         return;
                     app->quitPending_ = false;
-                    app->quit();
                     app->flashStatus(QString());
+                    // A window that kept Quit from going through leaves the documents waiting
+                    // to be loaded now.
+                    if (!app->quit() && !app->pending_.isEmpty() && !app->loadQueued_) {
+                        app->loadQueued_ = true;
+                        QTimer::singleShot(0, app, &Application::loadPendingDocuments);
+                    }
                 });
             } else if (!app_.pending_.isEmpty() && !app_.loadQueued_) {
                 // Loaded from the event loop, not from inside the handler that is ending now.
@@ -237,7 +242,9 @@ void Application::requestStop()
 
 void Application::offerQuitLater()
 {
-    if (quitPending_ || quitOffered_) {
+    if (quitOffered_) // the offer is open already
+        return;
+    if (quitPending_) {
         flashStatus(SprachModul::Status_QuitLater());
         return;
     }
