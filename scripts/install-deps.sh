@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what building and testing Quendrix needs, from Debian's packages; with --package
-# also what building and checking the Debian package needs (scripts/package.sh).
+# Installs what building and testing Quendrix needs, from Debian's packages and, for the tests'
+# WebVTT and IMSC readers, from npm (pinned in tests/webvtt/package-lock.json and
+# tests/readers/package-lock.json); with --package also what building and checking the Debian
+# package needs (scripts/package.sh).
 set -euo pipefail
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
@@ -9,10 +11,11 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
     qt6-svg-dev libqt6svg6 qt6-translations-l10n
     libpugixml-dev
-    fonts-dejavu-core
+    fonts-dejavu-core fontconfig
     bash-completion groff-base
     ffmpeg
-    python3 python3-jsonschema
+    python3 python3-jsonschema python3-ttconv
+    nodejs
 )
 if [ "${1:-}" = "--package" ]; then
     packages+=(dpkg-dev file lintian appstream desktop-file-utils man-db)
@@ -24,4 +27,22 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
     $SUDO apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+# npm comes with some builds of nodejs (which conflict with Debian's npm package); with Debian's
+# nodejs it is a package of its own.
+if ! command -v npm >/dev/null; then
+    $SUDO apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends npm
+fi
+
+# imscJS, which the tests read TTML with, into tests/readers/node_modules.
+readers="$(cd "$(dirname "$0")/../tests/readers" && pwd)"
+if ! grep -qs '"version": "1.1.5"' "$readers/node_modules/imsc/package.json"; then
+    npm ci --prefix "$readers" --no-audit --no-fund --loglevel=error
+fi
+
+# The WebVTT parser the tests read WebVTT with, into tests/webvtt/node_modules.
+webvtt="$(cd "$(dirname "$0")/../tests/webvtt" && pwd)"
+if ! grep -qs '"version": "2.2.0"' "$webvtt/node_modules/webvtt-parser/package.json"; then
+    npm ci --prefix "$webvtt" --no-audit --no-fund --loglevel=error
 fi

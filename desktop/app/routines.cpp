@@ -103,6 +103,7 @@ BuiltScript Routines::build(const StreamRef &stream, bool forExport)
     options.when = engine.buildTime();
     options.account = engine.accountName();
     options.forExport = forExport;
+    options.forcedOnly = forcedOnly_;
     BuiltScript built = buildStream(m, engine.index(), stream, options, &engine.progressSink());
     if (built.clips > 0)
         namesToModel(built, m);
@@ -154,6 +155,7 @@ CommandReport Routines::exportThis()
     }
     report.add(built, result);
     tell(result);
+    tellCharactersLeftOut(built.charactersLeftOut, built.missingCharacters, *built.format);
     platform::openFolder(m.myAbsExportPfad);
     return report;
 }
@@ -243,6 +245,13 @@ private:
     bool asked_ = false;
 };
 
+void Routines::tellCharactersLeftOut(int count, const QString &characters, const OutputFormat &format)
+{
+    if (count > 0)
+        app_.engine().questions().alert(
+            SprachModul::bSaveCharactersLeftOut().arg(count).arg(format.displayName(), characters));
+}
+
 CommandReport Routines::runBatch(BatchMode mode, const QString &value, bool exporting)
 {
     Engine &engine = app_.engine();
@@ -276,6 +285,8 @@ CommandReport Routines::runBatch(BatchMode mode, const QString &value, bool expo
                       [&failures](const SaveResult &result) { failures.heard(result); });
         failures.setFiles(&*files);
     }
+    int charactersLeftOut = 0;
+    QString missingCharacters;
     int number = 0;
     for (const StreamRef &stream : streams) {
         // Stop: files already handed to the writers finish, no other starts.
@@ -286,6 +297,12 @@ CommandReport Routines::runBatch(BatchMode mode, const QString &value, bool expo
         }
         app_.batchStream(++number);
         const BuiltScript built = build(stream, exporting);
+        charactersLeftOut += built.charactersLeftOut;
+        for (char32_t c : built.missingCharacters.toUcs4()) {
+            const QString character = QString::fromUcs4(&c, 1);
+            if (!missingCharacters.contains(character))
+                missingCharacters += character;
+        }
         if (files)
             files->add(built);
         else
@@ -297,6 +314,7 @@ CommandReport Routines::runBatch(BatchMode mode, const QString &value, bool expo
     CommandReport report = files->finish();
     held.reset();
     failures.summary(int(streams.size()));
+    tellCharactersLeftOut(charactersLeftOut, missingCharacters, *format_);
     platform::openFolder(engine.model().myAbsExportPfad);
     return report;
 }
