@@ -596,20 +596,22 @@ void TestBusy::formatChoiceExplained()
 
 void TestBusy::savePromptNamesFormat_data()
 {
-    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("prompt");
-    QTest::newRow("STL keeps its text") << "A.stl" << SprachModul::bSaveSADPromtText();
+    QTest::newRow("STL keeps its text") << "stl" << SprachModul::bSaveSADPromtText();
     for (const OutputFormat *format : outputFormats())
         if (format != &stlFormat())
             QTest::addRow("%s", qPrintable(format->id()))
-                << (QStringLiteral("A.") + format->extension()) << SprachModul::bSaveSADPromtFormat().arg(format->displayName());
+                << format->id() << SprachModul::bSaveSADPromtFormat().arg(format->displayName());
 }
 
 void TestBusy::savePromptNamesFormat()
 {
-    QFETCH(QString, name);
+    QFETCH(QString, format);
     QFETCH(QString, prompt);
-    QCOMPARE(exportAsQuestion(name).prompt, prompt);
+    const OutputFormat *f = formatById(format);
+    QVERIFY(f);
+    QCOMPARE(exportAsQuestion(QStringLiteral("A.") + f->extension(), QString(), f).prompt, prompt);
 }
 
 void TestBusy::tabOrderTopDown()
