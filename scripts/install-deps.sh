@@ -28,19 +28,16 @@ if [ ${#missing[@]} -gt 0 ]; then
     $SUDO apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-# npm comes with some builds of nodejs (which conflict with Debian's npm package); with Debian's
-# nodejs it is a package of its own.
+# npm comes with some builds of nodejs; Debian's own nodejs needs its npm package.
 if ! command -v npm >/dev/null; then
     $SUDO apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends npm
 fi
-
 # imscJS, which the tests read TTML with, into tests/readers/node_modules.
 readers="$(cd "$(dirname "$0")/../tests/readers" && pwd)"
 if ! grep -qs '"version": "1.1.5"' "$readers/node_modules/imsc/package.json"; then
     npm ci --prefix "$readers" --no-audit --no-fund --loglevel=error
 fi
-
 # The WebVTT parser the tests read WebVTT with, into tests/webvtt/node_modules.
 webvtt="$(cd "$(dirname "$0")/../tests/webvtt" && pwd)"
 if ! grep -qs '"version": "2.2.0"' "$webvtt/node_modules/webvtt-parser/package.json"; then
