@@ -2,6 +2,7 @@
 
 #include "aboutwindow.h"
 #include "desktophost.h"
+#include "failures.h"
 #include "routines.h"
 #include "filetypes.h"
 #include "i18n/texts.h"
@@ -15,9 +16,13 @@
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QFileOpenEvent>
+#include <QPushButton>
+#include <QScreen>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace quendrix::desktop {
 
@@ -59,7 +64,21 @@ public:
     {
         if (--app_.commands_ == 0) {
             emit app_.commandRunningChanged(false);
-            if (!app_.pending_.isEmpty() && !app_.loadQueued_) {
+            if (app_.quitPending_) {
+                // Quit, as offered while the command ran; it asks about changed windows as ever.
+                QTimer::singleShot(0, &app_, [app = &app_] {
+                    if (!app->quitPending_ || app->commandRunning())
+                        return;
+                    app->quitPending_ = false;
+                    app->flashStatus(QString());
+                    // A window that kept Quit from going through leaves the documents waiting
+                    // to be loaded now.
+                    if (!app->quit() && !app->pending_.isEmpty() && !app->loadQueued_) {
+                        app->loadQueued_ = true;
+                        QTimer::singleShot(0, app, &Application::loadPendingDocuments);
+                    }
+                });
+            } else if (!app_.pending_.isEmpty() && !app_.loadQueued_) {
                 // Loaded from the event loop, not from inside the handler that is ending now.
                 app_.loadQueued_ = true;
                 QTimer::singleShot(0, &app_, &Application::loadPendingDocuments);
@@ -155,10 +174,101 @@ bool Application::runCommand(const std::function<void()> &command)
     return true;
 }
 
+QString Application::refusal() const
+{
+    switch (activity_) {
+    case Activity::Loading: return SprachModul::Status_BusyLoading();
+    case Activity::Building: return SprachModul::Status_BusyBuilding();
+    case Activity::Exporting: return SprachModul::Status_BusyExporting();
+    case Activity::Asking: return SprachModul::Status_BusyAsking();
+    case Activity::Other: break;
+    }
+    return SprachModul::Status_Busy();
+}
+
 void Application::refuse()
 {
     platform::beep();
+    const QString why = refusal();
+    QWidget *active = QApplication::activeWindow();
+    if (qobject_cast<WindowSTL *>(active))
+        flashStatus(why, active);
+    flashStatus(why);
     emit refused();
+}
+
+void Application::flashStatus(const QString &text, QWidget *window)
+{
+    constexpr int kShownMs = 6000;
+    if (auto *output = qobject_cast<WindowSTL *>(window)) {
+        output->showStatus(text, kShownMs);
+        return;
+    }
+    if (main_)
+        main_->showStatus(text, kShownMs);
+}
+
+void Application::beginBatch(int streams)
+{
+    batch_ = true;
+    stopRequested_ = false;
+    ProgressBarWindow *window = openProgressWindow(ProgressWindow::Building);
+    window->beginBatch(streams);
+    connect(window, &ProgressBarWindow::stopRequested, this, &Application::requestStop, Qt::UniqueConnection);
+}
+
+void Application::batchStream(int number)
+{
+    if (ProgressBarWindow *window = progressWindow(ProgressWindow::Building))
+        window->setStream(number);
+}
+
+void Application::endBatch()
+{
+    batch_ = false;
+    stopRequested_ = false;
+    closeProgressWindow(ProgressWindow::Building);
+}
+
+void Application::requestStop()
+{
+    if (!batch_)
+        return;
+    stopRequested_ = true;
+    ProgressBarWindow *window = progressWindow(ProgressWindow::Building);
+    if (window && window->stopButton() && window->stopButton()->isEnabled())
+        window->stopButton()->click();
+}
+
+void Application::offerQuitLater()
+{
+    if (quitOffered_) // the offer is open already
+        return;
+    if (quitPending_) {
+        flashStatus(SprachModul::Status_QuitLater());
+        return;
+    }
+    quitOffered_ = true;
+    QPointer<Application> self = this;
+    dialogs_->offerQuitLater(dialogParent(), SprachModul::msgQuitLater(), SprachModul::msgQuitLaterExplanation(),
+                             [self](bool later) {
+                                 if (!self)
+                                     return;
+                                 self->quitOffered_ = false;
+                                 if (!later)
+                                     return;
+                                 if (!self->commandRunning()) {
+                                     // The command ended while the offer was open.
+                                     QTimer::singleShot(0, self.data(), [self] {
+                                         if (self)
+                                             self->quit();
+                                     });
+                                     return;
+                                 }
+                                 self->quitPending_ = true;
+                                 if (self->main_)
+                                     self->main_->showStatus(SprachModul::Status_QuitLater(), 0);
+                             });
 }
 
 bool Application::mayAskToClose(const QWidget *window) const
@@ -178,6 +288,7 @@ void Application::openDocument(const QString &path, LoadOrigin origin)
 {
     if (commandRunning()) {
         pending_.append({path, origin});
+        emit pendingChanged();
         return;
     }
     CommandScope scope(*this);
@@ -192,19 +303,34 @@ void Application::loadPendingDocuments()
     if (pending_.isEmpty() || commandRunning())
         return;
     CommandScope scope(*this);
-    loadDocument(pending_.takeFirst());
+    const PendingDocument next = pending_.takeFirst();
+    emit pendingChanged();
+    loadDocument(next);
 }
 
 void Application::loadDocument(const PendingDocument &document)
 {
     const QFileInfo file(document.path);
     if (document.path.isEmpty() || !file.isFile()) {
-        dialogs_->message(dialogParent(), SprachModul::msgNotXML());
+        dialogs_->message(dialogParent(), SprachModul::msgNotXML(), fileDetails(document.path));
     } else {
-        engine_->loadFile(file.absoluteFilePath(), document.origin);
+        load(file.absoluteFilePath(), document.origin);
         showMainWindow();
     }
     setBusy(false);
+}
+
+void Application::load(const QString &path, LoadOrigin origin)
+{
+    Doing loading(*this, Activity::Loading);
+    LoadResult result;
+    {
+        // The failure is told here, with the file and what is wrong with it.
+        DesktopHost::HeldAlerts held(*host_);
+        result = engine_->loadFile(path, origin);
+    }
+    if (!result.message.isEmpty())
+        dialogs_->message(dialogParent(), result.message, loadFailureDetails(path, result));
 }
 
 void Application::OpenDialog()
@@ -218,9 +344,13 @@ void Application::OpenDialog()
     q.title = SprachModul::bOpenDLGTitel();
     q.prompt = SprachModul::bOpenDLGpromtText();
     q.filter = descriptionFilter();
-    const QString path = dialogs_->openFileName(dialogParent(), q);
+    QString path;
+    {
+        Doing asking(*this, Activity::Asking);
+        path = dialogs_->openFileName(dialogParent(), q);
+    }
     if (!path.isEmpty()) {
-        engine_->loadFile(path, LoadOrigin::OpenDialog);
+        load(path, LoadOrigin::OpenDialog);
         showMainWindow();
     }
     closeProgressWindow(ProgressWindow::Loading);
@@ -238,6 +368,7 @@ void Application::SelectOrdnerDialog()
     q.title = SprachModul::bDLGExportFolderTitle();
     q.prompt = SprachModul::bDLGExportFolderPromptText();
     q.actionCaption = SprachModul::bDLGExportFolderActionCaption();
+    Doing asking(*this, Activity::Asking);
     const QString folder = dialogs_->folderName(dialogParent(), q);
     if (folder.isEmpty())
         return;
@@ -259,9 +390,56 @@ WindowSTL *Application::MakeNewWindow(const OutputWindowData &data)
 {
     outputs_.push_back(std::make_unique<WindowSTL>(*this, data));
     WindowSTL *window = outputs_.back().get();
+    placeOutputWindow(window);
+    // A batch's windows come up without taking the focus from the window the user types in.
+    window->setAttribute(Qt::WA_ShowWithoutActivating, batch_);
+    const QPointer<QWindow> typing = batch_ ? QGuiApplication::focusWindow() : nullptr;
     window->show();
+    window->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    if (typing && typing != window->windowHandle() && QGuiApplication::focusWindow() == window->windowHandle())
+        typing->requestActivate();
     windows_->append({window, window->title(), {}, false});
     return window;
+}
+
+void Application::placeOutputWindow(QWidget *window)
+{
+    // The screen the window opens on: that of the window in front, else the main window's.
+    QScreen *screen = nullptr;
+    if (QWidget *active = QApplication::activeWindow())
+        screen = active->screen();
+    else if (main_ && main_->isVisible())
+        screen = main_->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    // The frame the window manager adds, as the main window has it; an estimate before it shows.
+    QMargins frame(6, 30, 6, 6);
+    if (main_ && main_->isVisible() && main_->frameGeometry() != main_->geometry()) {
+        const QRect outer = main_->frameGeometry(), inner = main_->geometry();
+        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    }
+    // Its design size where that fits with room for a few steps of the cascade, never more than
+    // the screen holds.
+    constexpr int kStep = 24;
+    constexpr int kStepsKept = 4;
+    const QSize most(room.width() - frame.left() - frame.right(), room.height() - frame.top() - frame.bottom());
+    const QSize size = window->sizeHint()
+                           .boundedTo(most - QSize(kStepsKept * kStep, kStepsKept * kStep))
+                           .expandedTo(window->minimumSizeHint())
+                           .boundedTo(most)
+                           .expandedTo(QSize(1, 1));
+    window->setMinimumSize(window->minimumSize().boundedTo(size));
+    window->resize(size);
+    // Cascading down and to the right, and back to the top left where the next would not fit.
+    const int across = (most.width() - size.width()) / kStep + 1;
+    const int down = (most.height() - size.height()) / kStep + 1;
+    const int places = std::max(1, std::min(across, down));
+    const int place = cascade_++ % places;
+    window->move(room.topLeft() + QPoint(place * kStep, place * kStep));
 }
 
 void Application::CloseThisWindow(QWidget *window)
@@ -298,7 +476,8 @@ void Application::exportAs(QWidget *front)
     if (!output)
         return;
     QPointer<WindowSTL> window = output;
-    runCommand([window] {
+    runCommand([this, window] {
+        Doing asking(*this, Activity::Asking);
         if (window)
             window->bExportAsDialog();
     });
@@ -340,6 +519,13 @@ bool Application::closeOutputWindowsForQuit()
 
 bool Application::quit()
 {
+    // During another command Quit is offered to run when it ends; while Quit itself runs (a close
+    // question is open) a second one is refused.
+    if (commandRunning() && !closingForQuit_) {
+        refuse();
+        offerQuitLater();
+        return false;
+    }
     bool closed = false;
     if (!runCommand([this, &closed] { closed = closeOutputWindowsForQuit(); }) || !closed)
         return false;
@@ -369,9 +555,15 @@ ProgressBarWindow *Application::openProgressWindow(ProgressWindow kind)
                 paintOnScreen(main_.get());
             slot->move(main_->frameGeometry().center() - slot->rect().center());
         }
+        // It comes up without taking the focus; where the window system hands it the focus all
+        // the same, the window that had it gets it back, so that no key typed meanwhile is lost.
+        const QPointer<QWindow> typing = QGuiApplication::focusWindow();
+        slot->setReturnFocus(typing);
         slot->show();
         slot->raise();
         paintOnScreen(slot.get());
+        if (typing && QGuiApplication::focusWindow() == slot->windowHandle())
+            typing->requestActivate();
     }
     return slot.get();
 }
@@ -379,7 +571,8 @@ ProgressBarWindow *Application::openProgressWindow(ProgressWindow kind)
 void Application::closeProgressWindow(ProgressWindow kind)
 {
     std::unique_ptr<ProgressBarWindow> &slot = kind == ProgressWindow::Loading ? loading_ : building_;
-    if (!slot)
+    // A batch's window stays from its first stream to its last.
+    if (!slot || (kind == ProgressWindow::Building && batch_))
         return;
     slot->finish();
     deleteSoon(slot);

@@ -11,7 +11,11 @@
 //    another once the running command has ended;
 //  - every other command is refused visibly: the main window's controls and the menu items that
 //    start a command are disabled while a command runs, and a request that arrives all the same
-//    (a shortcut, the close box of a changed window) sounds the alert and changes nothing.
+//    (a shortcut, the close box of a changed window) sounds the alert, changes nothing and says
+//    why in the status line of the window it came from ("Busy exporting — try again when it
+//    finishes"); Quit is offered to run when the command ends.
+// The progress windows block nothing: keys typed into an output window during a command reach it.
+// A batch keeps one progress window for its whole run, with a Stop button.
 // So a batch always ends on the document it started on, and nothing changes the clip model or
 // the selection under it. What starts no work stays available: editing a script, the Edit menu,
 // the About window, bringing a window to the front from the Window menu, and closing an unchanged
@@ -43,6 +47,15 @@ class ProgressBarWindow;
 class Window1;
 class WindowSTL;
 
+// What the running command is doing: the reason a refused request is given.
+enum class Activity {
+    Other,     // anything not named below
+    Loading,   // loading a description
+    Building,  // building scripts into output windows
+    Exporting, // exporting scripts as files
+    Asking,    // a question waits for the user's answer
+};
+
 class Application : public QObject {
     Q_OBJECT
 public:
@@ -60,6 +73,8 @@ public:
     Routines &routines() { return *routines_; }
     // The dialogs the program asks through.
     DialogAnswers &dialogs() { return *dialogs_; }
+    // The engine's progress sink and questions in this app.
+    DesktopHost &host() { return *host_; }
     // Replaces the dialogs (tests answer them).
     void setDialogAnswers(std::unique_ptr<DialogAnswers> answers);
 
@@ -117,14 +132,55 @@ public:
     // True when `window` may ask its close question now: no command runs, or the running
     // command is the one closing it (Quit).
     bool mayAskToClose(const QWidget *window) const;
-    // Refuses a request visibly: the alert sounds and refused() is emitted.
+    // Refuses a request visibly: the alert sounds, the reason shows in the status line of the
+    // active window and of the main window, and refused() is emitted.
     void refuse();
+    // The reason a request is refused now, after what the running command is doing.
+    QString refusal() const;
+    // What the running command is doing.
+    Activity activity() const { return activity_; }
+
+    // Marks what the running command does for as long as it lives.
+    class Doing {
+    public:
+        Doing(Application &app, Activity activity) : app_(app), before_(app.activity_) { app.activity_ = activity; }
+        ~Doing() { app_.activity_ = before_; }
+        Doing(const Doing &) = delete;
+        Doing &operator=(const Doing &) = delete;
+
+    private:
+        Application &app_;
+        Activity before_;
+    };
+
+    // A batch of `streams` streams begins: its one progress window opens with the stream count
+    // and a Stop button and stays until endBatch(); the builder's own close is ignored meanwhile.
+    void beginBatch(int streams);
+    // The batch is at its stream `number` (1-based).
+    void batchStream(int number);
+    // The batch has ended: its progress window closes.
+    void endBatch();
+    // True once the Stop button of the running batch was pressed.
+    bool stopRequested() const { return stopRequested_; }
+    // Asks the running batch to stop, as its Stop button does.
+    void requestStop();
+    // True while a batch runs.
+    bool inBatch() const { return batch_; }
+
+    // True when Quit runs once the running command has ended.
+    bool quitPending() const { return quitPending_; }
+
+    // Shows `text` for a few seconds in the status line of `window` (an output window or the main
+    // window; null: the main window).
+    void flashStatus(const QString &text, QWidget *window = nullptr);
 
 signals:
     // A command was asked for while another one ran, and did not start.
     void refused();
     // A command started (true) or the last running one ended (false).
     void commandRunningChanged(bool running);
+    // The documents waiting to be loaded changed.
+    void pendingChanged();
 
 public:
 
@@ -149,8 +205,11 @@ private:
         LoadOrigin origin;
     };
     void loadDocument(const PendingDocument &document);
+    void load(const QString &path, LoadOrigin origin);
     void loadPendingDocuments();
     bool closeOutputWindowsForQuit();
+    void offerQuitLater();
+    void placeOutputWindow(QWidget *window);
 
     std::unique_ptr<DesktopHost> host_;
     std::unique_ptr<Routines> routines_;
@@ -167,6 +226,12 @@ private:
     QList<PendingDocument> pending_;   // documents waiting for the running command to end
     bool loadQueued_ = false;          // a pass over pending_ is posted
     QPointer<QWidget> closingForQuit_; // the window that Quit is closing
+    Activity activity_ = Activity::Other;
+    bool batch_ = false;           // a batch runs; its progress window stays until it ends
+    bool stopRequested_ = false;   // the running batch was asked to stop
+    bool quitPending_ = false;     // Quit runs when the running command ends
+    bool quitOffered_ = false;     // the offer to quit later is open
+    int cascade_ = 0;              // output windows placed so far, for the cascade
 };
 
 } // namespace quendrix::desktop

@@ -4,6 +4,7 @@
 #include "i18n/texts.h"
 #include "platform.h"
 
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -12,6 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <memory>
 #include <utility>
 
 namespace quendrix::desktop {
@@ -71,27 +73,47 @@ QString firstFile(DialogHolder<QFileDialog> &dialog)
     return dialog->selectedFiles().constFirst();
 }
 
-// A caution box with an action (default), a cancel and an alternate action button.
+// Sets the informative text of `box`, shown as it is, never as markup: it names files.
+void setInformative(QMessageBox &box, const QString &text)
+{
+    box.setInformativeText(text);
+    if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+        label->setTextFormat(Qt::PlainText);
+}
+
+// A caution box with an action (default), a cancel and an alternate action button (none when
+// `alternate` is empty), and the check box `check` when it is given.
 int askThreeWay(QWidget *parent, const QString &message, const QString &explanation, const QString &action,
-                const QString &cancel, const QString &alternate)
+                const QString &cancel, const QString &alternate, const QString &checkText = QString(),
+                bool *checked = nullptr)
 {
     DialogHolder<QMessageBox> box(QMessageBox::Warning, QStringLiteral("Quendrix"), message, QMessageBox::NoButton,
                                   parent);
     // Names and parser messages in the text show as they are, never as markup.
     box->setTextFormat(Qt::PlainText);
-    box->setInformativeText(explanation);
+    setInformative(*box, explanation);
     box->setWindowModality(Qt::WindowModal);
     QPushButton *actionButton = box->addButton(action, QMessageBox::AcceptRole);
     QPushButton *cancelButton = box->addButton(cancel, QMessageBox::RejectRole);
-    QPushButton *alternateButton = box->addButton(alternate, QMessageBox::DestructiveRole);
+    QPushButton *alternateButton =
+        alternate.isEmpty() ? nullptr : box->addButton(alternate, QMessageBox::DestructiveRole);
     box->setDefaultButton(actionButton);
     box->setEscapeButton(cancelButton);
+    if (checked) {
+        auto *check = new QCheckBox(checkText);
+        check->setObjectName(QStringLiteral("applyToAll"));
+        box->setCheckBox(check);
+    }
     box->exec();
+    if (checked)
+        *checked = false;
+    if (box && checked)
+        *checked = box->checkBox() && box->checkBox()->isChecked();
     if (!box) // went away with its window: nothing was chosen
         return 1;
     if (box->clickedButton() == actionButton)
         return 0;
-    if (box->clickedButton() == alternateButton)
+    if (alternateButton && box->clickedButton() == alternateButton)
         return 2;
     return 1;
 }
@@ -112,7 +134,8 @@ FileQuestion exportAsQuestion(const QString &suggestedName, const QString &folde
         format = &stlFormat();
     FileQuestion q;
     q.title = SprachModul::bSaveSADTitel();
-    q.prompt = SprachModul::bSaveSADPromtText();
+    q.prompt = format == &stlFormat() ? SprachModul::bSaveSADPromtText()
+                                      : SprachModul::bSaveSADPromtFormat().arg(format->displayName());
     q.actionCaption = SprachModul::bSaveSADActionBtnCaption();
     q.suggestedName = suggestedName;
     q.folder = folder;
@@ -156,10 +179,12 @@ QString DialogAnswers::saveFileName(QWidget *parent, const FileQuestion &questio
     return firstFile(dialog);
 }
 
-CollisionChoice DialogAnswers::collision(QWidget *parent, const QString &message, const QString &explanation)
+CollisionChoice DialogAnswers::collision(QWidget *parent, const QString &message, const QString &explanation,
+                                         bool *applyToAll)
 {
     switch (askThreeWay(parent, message, explanation, SprachModul::bSaveActionBtnCaption(),
-                        SprachModul::bSaveCancelBtnCaption(), SprachModul::bSaveAltActionBtnCaption())) {
+                        SprachModul::bSaveCancelBtnCaption(), SprachModul::bSaveAltActionBtnCaption(),
+                        SprachModul::bSaveApplyToAll(), applyToAll)) {
     case 0:
         return CollisionChoice::ExportAs;
     case 2:
@@ -167,6 +192,13 @@ CollisionChoice DialogAnswers::collision(QWidget *parent, const QString &message
     default:
         return CollisionChoice::Cancel;
     }
+}
+
+CollisionChoice DialogAnswers::sameRunCollision(QWidget *parent, const QString &message, const QString &explanation)
+{
+    const int answer = askThreeWay(parent, message, explanation, SprachModul::bSaveActionBtnCaption(),
+                                   SprachModul::bSaveCancelBtnCaption(), QString());
+    return answer == 0 ? CollisionChoice::ExportAs : CollisionChoice::Cancel;
 }
 
 CloseChoice DialogAnswers::closeQuestion(QWidget *parent, const QString &message, const QString &explanation)
@@ -183,12 +215,49 @@ CloseChoice DialogAnswers::closeQuestion(QWidget *parent, const QString &message
     }
 }
 
-void DialogAnswers::message(QWidget *parent, const QString &text)
+void DialogAnswers::message(QWidget *parent, const QString &text, const QString &details)
 {
     platform::beep();
     DialogHolder<QMessageBox> box(QMessageBox::Warning, QStringLiteral("Quendrix"), text, QMessageBox::Ok, parent);
     box->setTextFormat(Qt::PlainText);
+    setInformative(*box, details);
     box->exec();
+}
+
+bool DialogAnswers::stopAfterFailure(QWidget *parent, const QString &text, const QString &details)
+{
+    platform::beep();
+    const QString explanation = details + QLatin1String("\n\n") + SprachModul::msgStopBatch();
+    // Stop is the default: a full or read-only folder fails the same way for every file.
+    return askThreeWay(parent, text, explanation, SprachModul::msgStopBatchActionBtnCaption(),
+                       SprachModul::msgStopBatchCancelBtnCaption(), QString())
+           == 0;
+}
+
+void DialogAnswers::offerQuitLater(QWidget *parent, const QString &message, const QString &explanation,
+                                   std::function<void(bool)> answered)
+{
+    // Not modal: the running command goes on while the offer waits.
+    auto *box = new QMessageBox(QMessageBox::Question, QStringLiteral("Quendrix"), message, QMessageBox::NoButton,
+                                parent);
+    box->setTextFormat(Qt::PlainText);
+    setInformative(*box, explanation);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    QPushButton *later = box->addButton(SprachModul::msgQuitLaterActionBtnCaption(), QMessageBox::AcceptRole);
+    QPushButton *keep = box->addButton(SprachModul::msgQuitLaterCancelBtnCaption(), QMessageBox::RejectRole);
+    box->setDefaultButton(later);
+    box->setEscapeButton(keep);
+    auto done = std::make_shared<bool>(false);
+    QObject::connect(box, &QMessageBox::buttonClicked, box, [box, later, answered, done](QAbstractButton *b) {
+        *done = true;
+        answered(b == later);
+    });
+    QObject::connect(box, &QObject::destroyed, [answered, done] {
+        if (!*done)
+            answered(false);
+    });
+    box->show();
 }
 
 } // namespace quendrix::desktop

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace quendrix {
@@ -29,8 +31,8 @@ struct FileQuestion {
     QString defaultSuffix; // save dialogs: the extension a name without one gets
 };
 
-// The save question of every export under a name of the user's choice: "Export STL As...",
-// suggesting `suggestedName`, starting in `folder` (empty: where the platform opens by default),
+// The save question of every export under a name of the user's choice: "Export STL As..." (for
+// another format "Export SubRip As..." and so on), suggesting `suggestedName`, starting in `folder` (empty: where the platform opens by default),
 // offering files of `format` (null: the format whose extension `suggestedName` has, else STL).
 FileQuestion exportAsQuestion(const QString &suggestedName, const QString &folder = QString(),
                               const OutputFormat *format = nullptr);
@@ -47,11 +49,25 @@ public:
     // Asks for a file to write; an empty result means cancelled.
     virtual QString saveFileName(QWidget *parent, const FileQuestion &question);
     // Asks whether to replace an existing export file, export under another name, or skip it.
-    virtual CollisionChoice collision(QWidget *parent, const QString &message, const QString &explanation);
+    // With `applyToAll` set, the question has the check box "Apply to all remaining files", whose
+    // state goes there.
+    virtual CollisionChoice collision(QWidget *parent, const QString &message, const QString &explanation,
+                                      bool *applyToAll = nullptr);
+    // Asks what to do about a file that this same run wrote already: export under another name
+    // or skip it (Cancel, the default); it never offers to replace.
+    virtual CollisionChoice sameRunCollision(QWidget *parent, const QString &message, const QString &explanation);
     // Asks whether to save a changed output window before it closes.
     virtual CloseChoice closeQuestion(QWidget *parent, const QString &message, const QString &explanation);
-    // Sounds the alert and shows `text` in a modal box with one OK button.
-    virtual void message(QWidget *parent, const QString &text);
+    // Sounds the alert and shows `text` in a modal box with one OK button; `details` (the file,
+    // the reason) go below it.
+    virtual void message(QWidget *parent, const QString &text, const QString &details = QString());
+    // Tells the first failure of a batch (`text`, `details` as message()) and asks whether to
+    // stop the batch; true: stop.
+    virtual bool stopAfterFailure(QWidget *parent, const QString &text, const QString &details);
+    // Offers, without waiting, to quit once the running command has ended; `answered` hears the
+    // answer (true: quit then) when it is given.
+    virtual void offerQuitLater(QWidget *parent, const QString &message, const QString &explanation,
+                                std::function<void(bool)> answered);
 };
 
 } // namespace quendrix::desktop

@@ -182,10 +182,11 @@ void MenuBar::refresh()
     enableEditItems();
     if (auto *client = dynamic_cast<MenuClient *>(frontWindow()))
         client->enableMenuItems(*this);
-    // One command at a time: while one runs, nothing here starts another.
+    // One command at a time: while one runs, nothing here starts another. Quit stays: it offers
+    // to quit once the running command has ended.
     if (app_.commandRunning())
         for (const MenuCommand &c : kCommands)
-            if (startsCommand(c.id))
+            if (startsCommand(c.id) && c.id != Command::FileQuit)
                 wanted_.insert(c.id, false);
     refreshing_ = false;
     for (auto it = wanted_.cbegin(); it != wanted_.cend(); ++it)

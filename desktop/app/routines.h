@@ -61,6 +61,9 @@ private:
     // Exports `built` into the export folder.
     SaveResult bSave(const BuiltScript &built);
     CommandReport runBatch(BatchMode mode, const QString &value, bool exporting);
+    // Tells a failed export with its file and reason.
+    void tell(const SaveResult &result);
+    class BatchFailures;
     // Tells, once for a command, of characters that the character table of `format` lacks.
     void tellCharactersLeftOut(int count, const QString &characters, const OutputFormat &format);
     MainView &view();

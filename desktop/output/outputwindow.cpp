@@ -1,6 +1,7 @@
 #include "outputwindow.h"
 
 #include "app/application.h"
+#include "app/failures.h"
 #include "app/platform.h"
 #include "app/windowmenuitem.h"
 #include "formats/outputformat.h"
@@ -17,6 +18,7 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 
 namespace quendrix::desktop {
 
@@ -161,10 +163,22 @@ void WindowSTL::bExportAsDialog()
             PunktImPunkt();
             setTitle(QFileInfo(path).fileName());
         } else {
-            app_.dialogs().message(this, SprachModul::msgErrorUnknown());
+            app_.dialogs().message(this, SprachModul::msgErrorUnknown(), saveFailureDetails(path, written.error));
         }
     }
     repaint();
+}
+
+void WindowSTL::showStatus(const QString &text, int ms)
+{
+    QStatusBar *line = statusBar();
+    if (line->objectName().isEmpty()) {
+        line->setObjectName(QStringLiteral("statusLine"));
+        line->setSizeGripEnabled(false);
+        connect(line, &QStatusBar::messageChanged, line, [line](const QString &shown) { line->setVisible(!shown.isEmpty()); });
+    }
+    line->setVisible(!text.isEmpty());
+    line->showMessage(text, ms);
 }
 
 void WindowSTL::enableMenuItems(MenuBar &bar)
@@ -192,6 +206,7 @@ void WindowSTL::closeEvent(QCloseEvent *event)
         }
         bool keep = false;
         const auto ask = [this, &keep] {
+            Application::Doing asking(app_, Activity::Asking);
             asking_ = true;
             const CloseChoice choice = app_.dialogs().closeQuestion(
                 this, SprachModul::bCanelCloseMsg1() + title() + SprachModul::bCanelCloseMsg2(),

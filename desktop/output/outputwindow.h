@@ -45,6 +45,10 @@ public:
     // Names and enables Export for this window; disables New, Close Window and the manual.
     void enableMenuItems(MenuBar &bar) override;
 
+    // Shows `text` in a status line at the window's foot for `ms` milliseconds; the line is
+    // there only while it shows something.
+    void showStatus(const QString &text, int ms);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;

@@ -29,8 +29,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QAbstractItemView>
 
 #include <algorithm>
 #include <functional>
@@ -62,10 +65,24 @@ QString displayPath(const QString &path)
 {
     return QDir::toNativeSeparators(path);
 }
+
+// A description is taken as a copy, never moved: the source keeps its file whatever it
+// proposed. A source that offers no copy is turned away.
+bool acceptCopy(QDropEvent *event)
+{
+    if (draggedDescription(event->mimeData()).isEmpty() || !(event->possibleActions() & Qt::CopyAction)) {
+        event->ignore();
+        return false;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
 } // namespace
 
 // Takes file drops for the path field, which is shown disabled and so receives no drops itself.
-// The field is writable while a drag hovers over it, as the drop handling expects.
+// The field is writable while a drag hovers over it, as the drop handling expects. Drops anywhere
+// else on the window reach the window itself.
 class DropTarget : public QWidget {
 public:
     DropTarget(QLineEdit *field, Window1 *window) : QWidget(field->parentWidget()), field_(field), window_(window)
@@ -107,19 +124,6 @@ protected:
     }
 
 private:
-    // A description is taken as a copy, never moved: the source keeps its file whatever it
-    // proposed. A source that offers no copy is turned away.
-    static bool acceptCopy(QDropEvent *event)
-    {
-        if (draggedDescription(event->mimeData()).isEmpty() || !(event->possibleActions() & Qt::CopyAction)) {
-            event->ignore();
-            return false;
-        }
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-        return true;
-    }
-
     QLineEdit *field_;
     Window1 *window_;
 };
@@ -137,8 +141,69 @@ Window1::Window1(Application &app, QWidget *parent) : QMainWindow(parent), app_(
     }
     buildControls();
     openingSteps();
+    setAcceptDrops(true);
+    // The status line: why a request was refused, and the documents waiting to be loaded.
+    statusBar()->setObjectName(QStringLiteral("statusLine"));
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->setFont(style::controlFont(kFontSize));
+    queueLine_ = new QLabel;
+    queueLine_->setObjectName(QStringLiteral("queueLine"));
+    queueLine_->setTextFormat(Qt::PlainText);
+    queueLine_->hide();
+    statusBar()->addPermanentWidget(queueLine_);
+    connect(&app_, &Application::pendingChanged, this, &Window1::showQueue);
     keepHeightFixed();
     resize(sizeHint());
+}
+
+void Window1::showStatus(const QString &text, int ms)
+{
+    statusBar()->showMessage(text, ms);
+}
+
+QString Window1::statusText() const
+{
+    QStringList parts;
+    if (!statusBar()->currentMessage().isEmpty())
+        parts.append(statusBar()->currentMessage());
+    if (queueLine_->isVisibleTo(this) && !queueLine_->text().isEmpty())
+        parts.append(queueLine_->text());
+    return parts.join(QLatin1Char('\n'));
+}
+
+void Window1::showQueue()
+{
+    QStringList names;
+    for (const QString &path : app_.pendingDocuments())
+        names.append(path.isEmpty() ? QStringLiteral("?") : QFileInfo(path).fileName());
+    queueLine_->setText(names.isEmpty() ? QString() : SprachModul::Status_Queued().arg(names.join(QStringLiteral(", "))));
+    queueLine_->setToolTip(queueLine_->text());
+    queueLine_->setVisible(!names.isEmpty());
+}
+
+void Window1::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (acceptCopy(event))
+        efAbsDateiPfad_->setReadOnly(false);
+}
+
+void Window1::dragMoveEvent(QDragMoveEvent *event)
+{
+    acceptCopy(event);
+}
+
+void Window1::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    efAbsDateiPfad_->setReadOnly(true);
+    event->accept();
+}
+
+void Window1::dropEvent(QDropEvent *event)
+{
+    if (!acceptCopy(event))
+        return;
+    const QString path = draggedDescription(event->mimeData());
+    dropLoad(QFileInfo(path).isFile() ? path : QString());
 }
 
 void Window1::placeTabs()
@@ -169,7 +234,9 @@ void Window1::keepHeightFixed()
     // The content's limits plus whatever the menu bar takes above it: only the width changes.
     if (QLayout *frame = layout())
         frame->activate();
-    const int bar = menuWidget() && !menuWidget()->isHidden() ? menuWidget()->height() : 0;
+    int bar = menuWidget() && !menuWidget()->isHidden() ? menuWidget()->height() : 0;
+    if (QStatusBar *line = findChild<QStatusBar *>(QString(), Qt::FindDirectChildrenOnly); line && !line->isHidden())
+        bar += line->sizeHint().height();
     const int height = area_->maximumHeight() + bar;
     setMinimumSize(area_->minimumWidth(), height);
     setMaximumSize(area_->maximumWidth(), height);
@@ -291,13 +358,18 @@ void Window1::buildControls()
     for (const auto &r : radios) {
         auto *radio = new QRadioButton(r.text);
         radio->setObjectName(QLatin1String(r.name));
+        radio->setToolTip(SprachModul::W1_SeparatorTip());
         area_->place(radio, r.rect, kLeftTop);
         separators_->addButton(radio, r.code);
     }
     connect(separators_, &QButtonGroup::idClicked, this, &Window1::chooseSeparator);
     canvas1_ = new PictureView;
     canvas1_->setObjectName(QStringLiteral("Canvas1"));
+    canvas1_->setToolTip(SprachModul::W1_SeparatorTip());
     area_->place(canvas1_, QRect(297, 160, 346, 24), kLeftTop);
+    // The separator is STL's alone, as its caption says beside it.
+    auto *stlOnly = label("StaticText16", SprachModul::W1_Text16(), QRect(648, 162, 78, 20));
+    stlOnly->setToolTip(SprachModul::W1_SeparatorTip());
     // The format, on the caption's line at the right: the separator below it is STL's alone.
     auto *formatLabel = new QLabel(SprachModul::W1_Text15());
     formatLabel->setObjectName(QStringLiteral("StaticText15"));
@@ -305,8 +377,21 @@ void Window1::buildControls()
     area_->place(formatLabel, QRect(402, 138, 140, 16), kFollowRight);
     popUpFormat_ = new QComboBox;
     popUpFormat_->setObjectName(QStringLiteral("popUpFormat"));
-    for (const OutputFormat *f : outputFormats())
-        popUpFormat_->addItem(f->displayName() + QStringLiteral(" (.") + f->extension() + QLatin1Char(')'), f->id());
+    for (const OutputFormat *f : outputFormats()) {
+        const QString name = f->displayName() + QStringLiteral(" (.") + f->extension() + QLatin1Char(')');
+        popUpFormat_->addItem(name, f->id());
+        popUpFormat_->setItemData(popUpFormat_->count() - 1, name, Qt::ToolTipRole);
+    }
+    // The list shows every name whole, however narrow the popup is.
+    int widest = 0;
+    for (int row = 0; row < popUpFormat_->count(); ++row)
+        widest = std::max(widest, popUpFormat_->fontMetrics().horizontalAdvance(popUpFormat_->itemText(row)));
+    popUpFormat_->view()->setMinimumWidth(widest + 2 * popUpFormat_->style()->pixelMetric(QStyle::PM_ScrollBarExtent)
+                                          + 16);
+    popUpFormat_->view()->setTextElideMode(Qt::ElideNone);
+    // Why the separator options are greyed for the other formats.
+    popUpFormat_->setToolTip(SprachModul::W1_FormatTip());
+    formatLabel->setToolTip(SprachModul::W1_FormatTip());
     formatLabel->setBuddy(popUpFormat_);
     area_->place(popUpFormat_, QRect(548, 137, 182, 18), kFollowRight);
     connect(popUpFormat_, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -398,10 +483,29 @@ void Window1::buildControls()
     command(btnOpenAllStreams_, [&routines] { routines.OpenAllStreamsInNewWindow(); });
     command(btnExportAllStreams_, [&routines] { routines.ExportAll(); });
 
-    // Texts too long for their control show whole as its tooltip.
+    // Texts too long for their control show whole as its tooltip; the controls that explain
+    // themselves keep their own.
     for (QWidget *w : area_->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        if ((qobject_cast<QLabel *>(w) && w != canvas1_) || qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w))
+        if (((qobject_cast<QLabel *>(w) && w != canvas1_) || qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w))
+            && w->toolTip().isEmpty())
             FullTextTip::watch(w);
+    setTabOrderTopDown();
+}
+
+void Window1::setTabOrderTopDown()
+{
+    // Top to bottom, and left to right within a row, as the controls are placed.
+    auto *open = area_->findChild<QWidget *>(QStringLiteral("PushButton1"));
+    QList<QWidget *> order = {open, btnSelectExportFolder_, popUpFormat_};
+    for (QAbstractButton *radio : separators_->buttons())
+        order.append(radio);
+    order.append(tabPanel1_);
+    order += {popupTrack_, popupStream_, btnOpenThis_, btnExportThis_,
+              popUpWichStream_, btnOpenStreamOfEachTrack_, btnExportStreamOfEachTrack_,
+              popUpLanguages_, btnOpenAllLanguages_, btnExportAllLanguages_,
+              btnOpenAllStreams_, btnExportAllStreams_};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order.at(i - 1), order.at(i));
 }
 
 void Window1::openingSteps()

@@ -48,8 +48,13 @@ public:
     void documentOpened(const QString &fileName, const QString &filePath, const QString &exportFolder) override;
     // Shows `folder` as the export folder.
     void showExportFolder(const QString &folder);
-    // Loads `path` as if it had been dropped on the path field; an empty path is no file.
+    // Loads `path` as if it had been dropped on the window; an empty path is no file. During a
+    // command it waits in the queue, which the status line shows.
     void dropLoad(const QString &path);
+    // Shows `text` in the status line for `ms` milliseconds (0: until the next one).
+    void showStatus(const QString &text, int ms);
+    // The status line's text: the message shown, and the documents waiting to be loaded.
+    QString statusText() const;
     // Chooses the separator: 9 tab, 32 space, 0 nothing; shows its sample picture.
     void chooseSeparator(int code);
     // Chooses the format that Open shows and Export writes; the separator applies to STL only, and
@@ -70,6 +75,11 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    // A description dropped anywhere on the window is loaded, or queued during a command.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -82,6 +92,8 @@ private:
     void placeTabs();
     void widenInsteadOfMaximise();
     void openingSteps();
+    void setTabOrderTopDown();
+    void showQueue();
     void trackChanged(int index);
     void streamChanged(int index);
     void streamNumberChanged(int index);
@@ -116,6 +128,7 @@ private:
     QPushButton *btnOpenAllStreams_ = nullptr;
     QPushButton *btnExportAllStreams_ = nullptr;
     QList<QList<QWidget *>> pages_; // the controls of each tab page
+    QLabel *queueLine_ = nullptr; // the documents waiting to be loaded
     QString note_;
     QString pictureName_;
 };

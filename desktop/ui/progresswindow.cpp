@@ -5,25 +5,31 @@
 #include "ui/style.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <limits>
 #include <QLabel>
 #include <QProgressBar>
-#include <QVBoxLayout>
+#include <QPushButton>
 
 namespace quendrix::desktop {
 
 ProgressBarWindow::ProgressBarWindow(ProgressWindow kind, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), kind_(kind)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowDoesNotAcceptFocus),
+      kind_(kind)
 {
     const bool loading = kind == ProgressWindow::Loading;
     setObjectName(loading ? QStringLiteral("WindowProgressBarLaden") : QStringLiteral("WindowProgressBarDarstellen"));
-    setWindowModality(Qt::ApplicationModal);
+    // Keys typed meanwhile reach the window they were typed in.
+    setWindowModality(Qt::NonModal);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
     setFixedSize(360, 130);
 
-    auto *area = new AnchoredArea(QSize(360, 130), this);
-    area->setGeometry(0, 0, 360, 130);
+    area_ = new AnchoredArea(QSize(360, 130), this);
+    area_->setGeometry(0, 0, 360, 130);
+    AnchoredArea *area = area_;
 
     text1_ = new QLabel(loading ? SprachModul::LadeBar_Text1() : SprachModul::DarstellBarText1());
     text1_->setObjectName(QStringLiteral("StaticText1"));
@@ -57,11 +63,57 @@ void ProgressBarWindow::setState(const ProgressState &state)
     }
     if (!state.hint.isEmpty())
         text2_->setText(state.hint);
+    // In a batch the bar counts the streams (setStream); the builder's count of clips is its text.
+    if (inBatch()) {
+        if (isVisible())
+            repaint();
+        return;
+    }
     // A maximum below 1 shows activity without a fraction; the bar counts in int.
     const qint64 maximum = std::clamp<qint64>(state.maximum, 0, std::numeric_limits<int>::max());
     bar_->setRange(0, int(maximum));
     if (maximum > 0)
         bar_->setValue(int(std::clamp<qint64>(state.value, 0, maximum)));
+    if (isVisible())
+        repaint();
+}
+
+void ProgressBarWindow::beginBatch(int streams)
+{
+    streams_ = std::max(streams, 1);
+    if (!text3_) {
+        setFixedSize(360, 164);
+        area_->setGeometry(0, 0, 360, 164);
+        text3_ = new QLabel;
+        text3_->setObjectName(QStringLiteral("StaticText3"));
+        area_->place(text3_, QRect(20, 124, 220, 24));
+        stop_ = new QPushButton(SprachModul::BatchBar_Stop());
+        stop_->setObjectName(QStringLiteral("btnStop"));
+        stop_->setAutoDefault(false);
+        // Pressed with the mouse; the window takes no keys, so no typing presses it by chance.
+        stop_->setFocusPolicy(Qt::NoFocus);
+        area_->place(stop_, QRect(250, 122, 90, 28));
+        connect(stop_, &QPushButton::clicked, this, [this] {
+            stop_->setEnabled(false);
+            text2_->setText(SprachModul::BatchBar_Stopping());
+            emit stopRequested();
+        });
+        text3_->show();
+        stop_->show();
+    }
+    stop_->setEnabled(true);
+    setStream(1);
+}
+
+void ProgressBarWindow::setStream(int number)
+{
+    if (!inBatch())
+        return;
+    number = std::clamp(number, 1, streams_);
+    text3_->setText(SprachModul::BatchBar_Stream().arg(number).arg(streams_));
+    // The bar shows the streams finished before this one.
+    bar_->setRange(0, streams_);
+    bar_->setValue(number - 1);
     if (isVisible())
         repaint();
 }
@@ -81,6 +133,29 @@ void ProgressBarWindow::finish()
 void ProgressBarWindow::reject()
 {
     // Escape does not stop the work the window reports on.
+}
+
+bool ProgressBarWindow::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::InputMethod:
+        // A key meant for the window the user types in goes there.
+        if (returnFocus_ && returnFocus_->isVisible()) {
+            if (QObject *target = returnFocus_->focusObject())
+                return QCoreApplication::sendEvent(target, event);
+        }
+        break;
+    case QEvent::WindowActivate:
+        if (returnFocus_ && returnFocus_->isVisible())
+            returnFocus_->requestActivate();
+        break;
+    default:
+        break;
+    }
+    return QDialog::event(event);
 }
 
 void ProgressBarWindow::closeEvent(QCloseEvent *event)

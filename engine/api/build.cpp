@@ -54,7 +54,10 @@ BuiltScript buildStream(const ClipModel &m, const StreamIndex &index, const Stre
     built.videoFormat = m.myFormat;
     built.frameRate = m.myFrameRate;
 
-    ProgressState building{SprachModul::DarstellBar_FensterTitel(), SprachModul::DarstellBarText1(),
+    // An export counts its clips from the start; only a build for a window prepares a view.
+    ProgressState building{SprachModul::DarstellBar_FensterTitel(),
+                           options.forExport ? SprachModul::DarstellBarText1_1() + QLatin1Char('0')
+                                             : SprachModul::DarstellBarText1(),
                            SprachModul::DarstellBarText2(), 0, 0};
     if (sink)
         sink->update(ProgressWindow::Building, building, true);

@@ -5,6 +5,10 @@ namespace quendrix {
 void ProgressSink::show(ProgressWindow, const ProgressState &) {}
 void ProgressSink::close(ProgressWindow) {}
 void ProgressSink::yield() {}
+bool ProgressSink::cancelled() const
+{
+    return false;
+}
 
 void ProgressSink::update(ProgressWindow window, const ProgressState &state, bool force)
 {

@@ -33,6 +33,9 @@ public:
     virtual void close(ProgressWindow window);
     // Lets pending interface events run.
     virtual void yield();
+    // True once the person asked to stop the work under way (the Stop button of a batch's
+    // progress window); work that runs in steps ends before its next step.
+    virtual bool cancelled() const;
 
     // Pacing, shared by everything that reports here: a step reaches show() and yield() only when
     // `interval` milliseconds have passed since the last one (0: at every step).

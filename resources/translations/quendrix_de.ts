@@ -427,5 +427,137 @@
         <source>Disc</source>
         <translation>Disc</translation>
     </message>
+    <message id="SprachModul.W1_Text16">
+        <source>(STL only)</source>
+        <translation>(nur STL)</translation>
+    </message>
+    <message id="SprachModul.W1_FormatTip">
+        <source>Open shows and Export writes scripts in this format. The separator options Tab, Space and Nothing belong to Spruce STL; the other formats have separators of their own.</source>
+        <translation>Öffnen zeigt und Exportieren schreibt Skripte in diesem Format. Die Trennzeichen Tab, Leerzeichen und Nichts gehören zu Spruce STL; die anderen Formate haben eigene Trennzeichen.</translation>
+    </message>
+    <message id="SprachModul.W1_SeparatorTip">
+        <source>The character written around the field delimiters of Spruce STL lines. Only STL uses it.</source>
+        <translation>Das Zeichen, das in Spruce-STL-Zeilen um die Feldtrenner geschrieben wird. Nur STL verwendet es.</translation>
+    </message>
+    <message id="SprachModul.bSaveSADPromtFormat">
+        <source>Export %1 As...</source>
+        <translation>%1 exportieren als...</translation>
+    </message>
+    <message id="SprachModul.bSaveApplyToAll">
+        <source>Apply to all remaining files</source>
+        <translation>Für alle übrigen Dateien übernehmen</translation>
+    </message>
+    <message id="SprachModul.BatchBar_Stream">
+        <source>Stream %1 of %2</source>
+        <translation>Spur %1 von %2</translation>
+    </message>
+    <message id="SprachModul.BatchBar_Stop">
+        <source>Stop</source>
+        <translation>Anhalten</translation>
+    </message>
+    <message id="SprachModul.BatchBar_Stopping">
+        <source>Stopping: the files under way are finished, no other starts.</source>
+        <translation>Wird angehalten: Laufende Dateien werden fertig, keine weitere beginnt.</translation>
+    </message>
+    <message id="SprachModul.Status_BusyLoading">
+        <source>Busy loading — try again when it finishes</source>
+        <translation>Lädt gerade – versuchen Sie es erneut, wenn das Laden beendet ist</translation>
+    </message>
+    <message id="SprachModul.Status_BusyExporting">
+        <source>Busy exporting — try again when it finishes</source>
+        <translation>Exportiert gerade – versuchen Sie es erneut, wenn der Export beendet ist</translation>
+    </message>
+    <message id="SprachModul.Status_BusyBuilding">
+        <source>Busy opening output windows — try again when it finishes</source>
+        <translation>Öffnet gerade Ausgabefenster – versuchen Sie es erneut, wenn das beendet ist</translation>
+    </message>
+    <message id="SprachModul.Status_BusyAsking">
+        <source>Waiting for your answer — answer the open question first</source>
+        <translation>Wartet auf Ihre Antwort – beantworten Sie zuerst die offene Frage</translation>
+    </message>
+    <message id="SprachModul.Status_Busy">
+        <source>Busy — try again when the running command finishes</source>
+        <translation>Beschäftigt – versuchen Sie es erneut, wenn der laufende Befehl beendet ist</translation>
+    </message>
+    <message id="SprachModul.Status_Queued">
+        <source>Loads when the running command finishes: %1</source>
+        <translation>Wird geladen, wenn der laufende Befehl beendet ist: %1</translation>
+    </message>
+    <message id="SprachModul.Status_QuitLater">
+        <source>Quendrix quits when the running command finishes</source>
+        <translation>Quendrix wird beendet, wenn der laufende Befehl beendet ist</translation>
+    </message>
+    <message id="SprachModul.msgQuitLater">
+        <source>A command is still running.</source>
+        <translation>Ein Befehl läuft noch.</translation>
+    </message>
+    <message id="SprachModul.msgQuitLaterExplanation">
+        <source>Quit Quendrix as soon as it has finished?</source>
+        <translation>Quendrix beenden, sobald er beendet ist?</translation>
+    </message>
+    <message id="SprachModul.msgQuitLaterActionBtnCaption">
+        <source>Quit When Finished</source>
+        <translation>Danach beenden</translation>
+    </message>
+    <message id="SprachModul.msgQuitLaterCancelBtnCaption">
+        <source>Keep Running</source>
+        <translation>Weiterarbeiten</translation>
+    </message>
+    <message id="SprachModul.msgFile">
+        <source>File: </source>
+        <translation>Datei: </translation>
+    </message>
+    <message id="SprachModul.msgReason">
+        <source>Reason: </source>
+        <translation>Grund: </translation>
+    </message>
+    <message id="SprachModul.msgStopBatch">
+        <source>Stop the batch? The files already under way are finished; the failures that follow are listed when the batch ends.</source>
+        <translation>Stapel anhalten? Laufende Dateien werden fertig geschrieben; weitere Fehler werden am Ende des Stapels aufgelistet.</translation>
+    </message>
+    <message id="SprachModul.msgStopBatchActionBtnCaption">
+        <source>Stop Batch</source>
+        <translation>Stapel anhalten</translation>
+    </message>
+    <message id="SprachModul.msgStopBatchCancelBtnCaption">
+        <source>Continue</source>
+        <translation>Fortsetzen</translation>
+    </message>
+    <message id="SprachModul.msgBatchSummary">
+        <source>%1 of %2 files have not been written:</source>
+        <translation>%1 von %2 Dateien wurden nicht geschrieben:</translation>
+    </message>
+    <message id="SprachModul.msgBatchStopped">
+        <source>Stopped: %1 more streams were not exported.</source>
+        <translation>Angehalten: %1 weitere Spuren wurden nicht exportiert.</translation>
+    </message>
+    <message id="SprachModul.msgLoadUnreadable">
+        <source>The file cannot be read.</source>
+        <translation>Die Datei kann nicht gelesen werden.</translation>
+    </message>
+    <message id="SprachModul.msgLoadNoElement">
+        <source>The file holds no XML document: it is empty or holds text only.</source>
+        <translation>Die Datei enthält kein XML-Dokument: Sie ist leer oder enthält nur Text.</translation>
+    </message>
+    <message id="SprachModul.msgLoadMismatch">
+        <source>An element is closed by an end tag of another name, or the file ends before all its elements are closed.</source>
+        <translation>Ein Element wird durch ein Endtag anderen Namens geschlossen, oder die Datei endet, bevor alle Elemente geschlossen sind.</translation>
+    </message>
+    <message id="SprachModul.msgLoadMalformed">
+        <source>The file is not well-formed XML at that place.</source>
+        <translation>Die Datei ist an dieser Stelle kein wohlgeformtes XML.</translation>
+    </message>
+    <message id="SprachModul.msgLoadMemory">
+        <source>There is not enough memory to read the file.</source>
+        <translation>Der Arbeitsspeicher reicht nicht, um die Datei zu lesen.</translation>
+    </message>
+    <message id="SprachModul.msgLoadNotDescription">
+        <source>The file is XML, but not a DVD Studio Pro item description.</source>
+        <translation>Die Datei ist XML, aber keine Objektbeschreibung von DVD Studio Pro.</translation>
+    </message>
+    <message id="SprachModul.msgBatchStoppedItself">
+        <source>No other file can go into this folder, so the batch stops. The files not written are listed when it ends.</source>
+        <translation>In diesen Ordner kann keine weitere Datei geschrieben werden, daher hält der Stapel an. Die nicht geschriebenen Dateien werden am Ende aufgelistet.</translation>
+    </message>
 </context>
 </TS>

@@ -44,21 +44,53 @@ public:
 
     QStringList openFiles, folders, saveFiles;
     QList<CollisionChoice> collisionAnswers;
+    QList<bool> applyToAllAnswers;     // the check box of the collision question; empty: unchecked
+    QList<CollisionChoice> sameRunAnswers;
     QList<CloseChoice> closeAnswers;
+    QList<bool> stopAnswers;           // stop after a failure; empty: go on
+    QList<bool> quitLaterAnswers;      // quit when the command ends; empty: no
 
     QList<FileQuestion> fileQuestions; // open, folder and save dialogs, in order
     QStringList collisions;            // the collision messages shown
     QStringList closeQuestions;        // the close questions shown
     QStringList messages;              // the alerts shown
+    QStringList details;               // their details, one per alert
+    QList<bool> applyToAllOffered;     // per collision question: whether it had the check box
+    QStringList sameRunCollisions;     // the questions about files this run wrote
+    QStringList failures;              // the failures that offered to stop their batch
+    QStringList failureDetails;
+    int quitOffers = 0;
 
     QString openFileName(QWidget *, const FileQuestion &q) override { return next(Question::OpenFile, q, openFiles); }
     QString folderName(QWidget *, const FileQuestion &q) override { return next(Question::Folder, q, folders); }
     QString saveFileName(QWidget *, const FileQuestion &q) override { return next(Question::SaveFile, q, saveFiles); }
-    CollisionChoice collision(QWidget *, const QString &message, const QString &) override
+    CollisionChoice collision(QWidget *, const QString &message, const QString &, bool *applyToAll) override
     {
         collisions.append(message);
+        applyToAllOffered.append(applyToAll != nullptr);
         asking(Question::Collision);
+        const bool all = !applyToAllAnswers.isEmpty() && applyToAllAnswers.takeFirst();
+        if (applyToAll)
+            *applyToAll = all;
         return collisionAnswers.isEmpty() ? CollisionChoice::Cancel : collisionAnswers.takeFirst();
+    }
+    CollisionChoice sameRunCollision(QWidget *, const QString &message, const QString &) override
+    {
+        sameRunCollisions.append(message);
+        asking(Question::Collision);
+        return sameRunAnswers.isEmpty() ? CollisionChoice::Cancel : sameRunAnswers.takeFirst();
+    }
+    bool stopAfterFailure(QWidget *, const QString &text, const QString &detail) override
+    {
+        failures.append(text);
+        failureDetails.append(detail);
+        asking(Question::Message);
+        return !stopAnswers.isEmpty() && stopAnswers.takeFirst();
+    }
+    void offerQuitLater(QWidget *, const QString &, const QString &, std::function<void(bool)> answered) override
+    {
+        ++quitOffers;
+        answered(!quitLaterAnswers.isEmpty() && quitLaterAnswers.takeFirst());
     }
     CloseChoice closeQuestion(QWidget *, const QString &message, const QString &) override
     {
@@ -66,9 +98,10 @@ public:
         asking(Question::Close);
         return closeAnswers.isEmpty() ? CloseChoice::Cancel : closeAnswers.takeFirst();
     }
-    void message(QWidget *, const QString &text) override
+    void message(QWidget *, const QString &text, const QString &detail) override
     {
         messages.append(text);
+        details.append(detail);
         asking(Question::Message);
     }
 

@@ -25,9 +25,11 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QTranslator>
 
 #include <cstdio>
+#include <functional>
 
 using namespace quendrix;
 using namespace quendrix::desktop;
@@ -152,6 +154,51 @@ int main(int argc, char *argv[])
     building->setState(state);
     ok &= save(building, folder, QStringLiteral("progress-building"), suffix);
     app.closeProgressWindow(ProgressWindow::Building);
+
+    // The one window of a batch: the stream it is at, the clips of the stream, and Stop.
+    app.beginBatch(160);
+    app.batchStream(12);
+    building = app.progressWindow(ProgressWindow::Building);
+    state.text = SprachModul::DarstellBarText1_1() + QString::number(3);
+    building->setState(state);
+    ok &= save(building, folder, QStringLiteral("progress-batch"), suffix);
+    app.endBatch();
+
+    // While a command runs: a refused request says why, a dropped description waits.
+    const QString second = dir.filePath(QStringLiteral("Making Of.dspDisc"));
+    fixture::writeDescriptionFile(second, sampleDisc());
+    app.runCommand([&] {
+        Application::Doing exporting(app, Activity::Exporting);
+        app.openDocument(second, LoadOrigin::Drop);
+        main->showStatus(app.refusal(), 0);
+        ok &= save(main, folder, QStringLiteral("main-busy"), suffix);
+    });
+    app.openDocument(path);
+    main->showStatus(QString(), 0);
+
+    // The questions of a batch, grabbed while they are open.
+    const auto grabQuestion = [&](const QString &name, const std::function<void()> &ask) {
+        QTimer::singleShot(400, [&, name] {
+            if (QWidget *box = QApplication::activeModalWidget()) {
+                ok &= save(box, folder, name, suffix);
+                box->close();
+            } else {
+                ok = false;
+            }
+        });
+        ask();
+    };
+    grabQuestion(QStringLiteral("question-collision"), [&] {
+        bool all = false;
+        app.dialogs().collision(main, SprachModul::bSaveMsg1() + QStringLiteral("SummerTrip-TrkMainMovie-Str1.stl"),
+                                SprachModul::bSaveExplanation(), &all);
+    });
+    grabQuestion(QStringLiteral("question-failure"), [&] {
+        app.dialogs().stopAfterFailure(
+            main, SprachModul::msgErrorSichern(),
+            SprachModul::msgFile() + QStringLiteral("/media/backup/SummerTrip-TrkMainMovie-Str1.stl\n")
+                + SprachModul::msgReason() + QStringLiteral("No space left on device"));
+    });
 
     tabs->setCurrentIndex(0);
     main->popup(Popup::Track)->setCurrentIndex(2);

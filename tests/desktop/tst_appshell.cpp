@@ -265,7 +265,10 @@ void TestAppShell::progressWindow()
     QCOMPARE(w->bar()->maximum(), 0);
     QCOMPARE(w->size(), QSize(360, 130));
     QCOMPARE(w->bar()->geometry(), QRect(20, 90, 320, 20));
-    QCOMPARE(w->windowModality(), Qt::ApplicationModal);
+    // It blocks no window and takes the focus from none: keys typed meanwhile reach their window.
+    QCOMPARE(w->windowModality(), Qt::NonModal);
+    QCOMPARE(w->testAttribute(Qt::WA_ShowWithoutActivating), true);
+    QCOMPARE(bool(w->windowFlags() & Qt::WindowDoesNotAcceptFocus), true);
     QVERIFY(!(w->windowFlags() & Qt::WindowCloseButtonHint));
 
     // The user cannot close it.
@@ -418,7 +421,7 @@ void TestAppShell::germanTexts()
     QVERIFY(installTranslation(*qApp, QLocale(QLocale::German, QLocale::Germany)));
     int count = 0;
     const TextEntry *table = textTable(&count);
-    QCOMPARE(count, 106);
+    QCOMPARE(count, 139);
     QStringList missing;
     for (int i = 0; i < count; ++i)
         if (qtTrId(table[i].key) == QLatin1String(table[i].key))

@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QToolTip>
+#include <QStatusBar>
 #include <QtTest>
 
 using namespace quendrix;
@@ -252,9 +253,9 @@ void TestMainWindow::fixedHeight()
     QCOMPARE(w->centralWidget()->height(), 370);
     if (width > 0)
         QCOMPARE(w->width(), width);
-    // No band is left below the content.
+    // No band is left below the content but the status line.
     const QRect content = QRect(w->centralWidget()->mapTo(w, QPoint(0, 0)), w->centralWidget()->size());
-    QCOMPARE(content.bottom(), w->rect().bottom());
+    QCOMPARE(content.bottom() + w->statusBar()->height(), w->rect().bottom());
 }
 
 void TestMainWindow::loadFillsPopups()
@@ -317,8 +318,9 @@ void TestMainWindow::loadShowsProgressWindow()
     f.app.openDocument(f.write(twoTracks()));
     qApp->removeEventFilter(&watcher);
     const QString opening = QStringLiteral("WindowProgressBarLaden|") + SprachModul::LadeBar_FensterTitel() + u'|'
-                            + SprachModul::LadeBar_Text1() + QStringLiteral("|0|modal");
-    // Two loads in a row both start with the opening texts and a busy bar.
+                            + SprachModul::LadeBar_Text1() + QStringLiteral("|0|modeless");
+    // Two loads in a row both start with the opening texts and a busy bar, in a window that
+    // blocks no other.
     QCOMPARE(watcher.shown, (QStringList{opening, opening}));
     QVERIFY(!f.app.progressWindow(ProgressWindow::Loading));
 }

@@ -491,7 +491,7 @@ void TestOverlap::requestsWhileAQuestionIsOpen_data()
     QTest::newRow("export folder") << Attempt::SelectFolder << Outcome::Disabled;
     QTest::newRow("File > New") << Attempt::NewWindow << Outcome::Disabled;
     QTest::newRow("File > Export") << Attempt::ExportAs << Outcome::Disabled;
-    QTest::newRow("File > Quit") << Attempt::Quit << Outcome::Disabled;
+    QTest::newRow("File > Quit") << Attempt::Quit << Outcome::Refused;
     QTest::newRow("quit shortcut") << Attempt::QuitShortcut << Outcome::Refused;
     QTest::newRow("another batch") << Attempt::BatchButton << Outcome::Disabled;
     QTest::newRow("separator option") << Attempt::Separator << Outcome::Disabled;
@@ -545,6 +545,8 @@ void TestOverlap::requestsWhileAQuestionIsOpen()
     QCOMPARE(tried, true);
     QCOMPARE(available, outcome != Outcome::Disabled);
     QCOMPARE(refusals.count(), outcome == Outcome::Refused ? 1 : 0);
+    // Quit is offered to run when the export ends (declined here).
+    QCOMPARE(f.answers->quitOffers, attempt == Attempt::Quit || attempt == Attempt::QuitShortcut ? 1 : 0);
     // The export asked about each of its own four files, and no dialog of another command opened.
     QCOMPARE(f.answers->collisions.size(), 4);
     QCOMPARE(f.answers->fileQuestions.size(), 0);
@@ -613,7 +615,7 @@ void TestOverlap::requestsWhileALoadRuns_data()
     QTest::newRow("drop") << true << Attempt::Drop << Outcome::Queued;
     QTest::newRow("export folder") << true << Attempt::SelectFolder << Outcome::Disabled;
     QTest::newRow("File > New") << true << Attempt::NewWindow << Outcome::Disabled;
-    QTest::newRow("File > Quit") << true << Attempt::Quit << Outcome::Disabled;
+    QTest::newRow("File > Quit") << true << Attempt::Quit << Outcome::Refused;
     QTest::newRow("quit shortcut") << true << Attempt::QuitShortcut << Outcome::Refused;
     QTest::newRow("batch button") << true << Attempt::BatchButton << Outcome::Disabled;
     QTest::newRow("track popup") << true << Attempt::TrackPopup << Outcome::Disabled;

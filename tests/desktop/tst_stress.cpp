@@ -2,14 +2,22 @@
 // popups, every open and export command, edits, Export As, closing windows, the Window menu, the
 // About window and Quit. The scripted answers of the questions do further things while a question
 // is open, as a person does in other windows while a window-modal question waits, and more things
-// happen while a command yields. After every step the sequence checks what a person relies on:
+// happen while a command yields: progress windows block nothing, so a person types into output
+// windows, drops descriptions anywhere on the main window, presses a batch's Stop button and
+// answers a collision for all remaining files meanwhile; some export folders are full or
+// read-only (small file systems mounted for the run where the system lets the test mount them,
+// else a folder that is not there). After every step the sequence checks what a person relies on:
 //  - a command that starts while another runs opens no window, writes no file and changes
 //    nothing of the document (it waits or is refused);
 //  - every window that opens belongs to the command that asked for it, and a batch opens or
 //    writes exactly the streams of the document it started on;
 //  - files are written into the export folder the command started with, or where the user said;
 //  - Quit asks each changed window once, oldest first, and no unchanged one;
-//  - every Window menu lists exactly the open windows.
+//  - every Window menu lists exactly the open windows;
+//  - every key typed into an output window arrives there;
+//  - a batch asks at most once whether to stop after a failure and ends with at most one summary,
+//    asks no collision question after one was answered for all remaining files, and after Stop
+//    opens or writes nothing for the streams after the one it was at.
 //
 // Each sequence runs from its own seed. QUENDRIX_STRESS_SEED sets the first seed and
 // QUENDRIX_STRESS_SEQUENCES their number; a failure prints the seed and the steps, and
@@ -34,15 +42,20 @@
 #include <QEventLoop>
 #include <QFileOpenEvent>
 #include <QMenu>
+#include <QLabel>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
 
 #include <cstdio>
 #include <functional>
+#ifdef __linux__
+#include <sys/mount.h>
+#endif
 #include <map>
 #include <utility>
 
@@ -100,6 +113,8 @@ quint64 environmentNumber(const char *name, quint64 fallback)
     X(ExportAll, 4)      /* All > Export */                                                                           \
     X(NewWindow, 2)      /* File > New arriving all the same */                                                       \
     X(Edit, 9)           /* typing into an output window */                                                           \
+    X(Type, 6)           /* keys typed where the window system sends them: to an output window it activates */      \
+    X(Stop, 3)           /* the Stop button of a running batch */                                                     \
     X(ExportAs, 4)       /* File > Export of an output window */                                                      \
     X(CloseBox, 7)       /* the close box of an output window */                                                      \
     X(CloseCommand, 2)   /* File > Close Window arriving all the same */                                              \
@@ -212,9 +227,13 @@ public:
     QString openFileName(QWidget *parent, const FileQuestion &q) override;
     QString folderName(QWidget *parent, const FileQuestion &q) override;
     QString saveFileName(QWidget *parent, const FileQuestion &q) override;
-    CollisionChoice collision(QWidget *parent, const QString &message, const QString &) override;
+    CollisionChoice collision(QWidget *parent, const QString &message, const QString &, bool *applyToAll) override;
+    CollisionChoice sameRunCollision(QWidget *parent, const QString &message, const QString &) override;
     CloseChoice closeQuestion(QWidget *parent, const QString &message, const QString &) override;
-    void message(QWidget *parent, const QString &text) override;
+    void message(QWidget *parent, const QString &text, const QString &details) override;
+    bool stopAfterFailure(QWidget *parent, const QString &text, const QString &details) override;
+    void offerQuitLater(QWidget *parent, const QString &message, const QString &explanation,
+                        std::function<void(bool)> answered) override;
 
 private:
     Sequence &s_;
@@ -232,6 +251,10 @@ struct Span {
     QStringList savePaths;     // the files the user named while it ran
     QStringList expectedTitles; // batches: the streams it must open or may write
     bool batch = false;
+    int stoppedAt = 0;          // batches: the stream it was at when Stop was pressed (0: never)
+    int failureQuestions = 0;   // batches: the offers to stop after a failure
+    int summaries = 0;          // batches: the summaries at the end
+    bool standing = false;      // batches: a collision was answered for all remaining files
 };
 
 // A sequence of random steps on a fresh application.
@@ -247,9 +270,14 @@ public:
         platform::setUrlOpener([](const QUrl &) { return true; });
         connect(&app_.windowList(), &WindowList::inserted, this, &Sequence::windowListed);
         writeDocuments();
+        prepareFailingFolders();
         app_.open();
     }
-    ~Sequence() override { platform::setUrlOpener({}); }
+    ~Sequence() override
+    {
+        platform::setUrlOpener({});
+        releaseFailingFolders();
+    }
 
     // Runs the steps inside an event loop, as the program runs: between steps control returns to
     // the loop, so waiting documents load and closed windows are deleted.
@@ -286,7 +314,11 @@ public:
     QString answerOpen(QWidget *parent);
     QString answerFolder(QWidget *parent);
     QString answerSave(QWidget *parent);
-    CollisionChoice answerCollision(QWidget *parent, const QString &message);
+    CollisionChoice answerCollision(QWidget *parent, const QString &message, bool *applyToAll);
+    bool answerFailure(QWidget *parent, const QString &text);
+    void prepareFailingFolders();
+    void releaseFailingFolders();
+    bool answerQuitLater();
     CloseChoice answerClose(QWidget *parent, const QString &message);
     void answerMessage(QWidget *parent, const QString &text);
 
@@ -336,10 +368,13 @@ private:
     QString forcedDocument_; // the next document chosen, when set
     QList<Document> documents_;
     QStringList folders_;            // folders the folder question may answer
+    QStringList mounted_;            // file systems mounted for the run
     int saves_ = 0;
     QStringList log_;
     QStringList problems_;
     Span *current_ = nullptr;        // the innermost step in progress
+    Span *batch_ = nullptr;          // the batch in progress
+    int typings_ = 0;                // typing steps so far
     QPointer<QWidget> blocked_;      // the window a window-modal question blocks
     bool appModal_ = false;          // an application-modal question is open
 
@@ -366,15 +401,28 @@ QString StressAnswers::saveFileName(QWidget *parent, const FileQuestion &)
 {
     return s_.answerSave(parent);
 }
-CollisionChoice StressAnswers::collision(QWidget *parent, const QString &message, const QString &)
+CollisionChoice StressAnswers::collision(QWidget *parent, const QString &message, const QString &, bool *applyToAll)
 {
-    return s_.answerCollision(parent, message);
+    return s_.answerCollision(parent, message, applyToAll);
+}
+CollisionChoice StressAnswers::sameRunCollision(QWidget *parent, const QString &message, const QString &)
+{
+    const CollisionChoice choice = s_.answerCollision(parent, message, nullptr);
+    return choice == CollisionChoice::Replace ? CollisionChoice::Cancel : choice;
+}
+bool StressAnswers::stopAfterFailure(QWidget *parent, const QString &text, const QString &)
+{
+    return s_.answerFailure(parent, text);
+}
+void StressAnswers::offerQuitLater(QWidget *, const QString &, const QString &, std::function<void(bool)> answered)
+{
+    answered(s_.answerQuitLater());
 }
 CloseChoice StressAnswers::closeQuestion(QWidget *parent, const QString &message, const QString &)
 {
     return s_.answerClose(parent, message);
 }
-void StressAnswers::message(QWidget *parent, const QString &text)
+void StressAnswers::message(QWidget *parent, const QString &text, const QString &)
 {
     s_.answerMessage(parent, text);
 }
@@ -477,12 +525,13 @@ WindowSTL *Sequence::pickWindow()
 // dialog, a message) leaves only the desktop's hand-over; a window-modal question only its window.
 bool Sequence::possibleNow(Action a) const
 {
-    const bool progress = (app_.progressWindow(ProgressWindow::Loading)
-                           && app_.progressWindow(ProgressWindow::Loading)->isVisible())
-                          || (app_.progressWindow(ProgressWindow::Building)
-                              && app_.progressWindow(ProgressWindow::Building)->isVisible());
-    if (appModal_ || progress)
+    // The progress windows block nothing.
+    if (appModal_)
         return a == Action::HandOver;
+    if (a == Action::Stop) {
+        const ProgressBarWindow *w = app_.progressWindow(ProgressWindow::Building);
+        return w && w->inBatch() && w->stopButton()->isEnabled() && batch_;
+    }
     Window1 *main = app_.existingMainWindow();
     const bool mainUsable = main && main->isVisible() && main != blocked_;
     switch (a) {
@@ -505,6 +554,7 @@ bool Sequence::possibleNow(Action a) const
     case Action::CloseMain:
         return mainUsable;
     case Action::Edit:
+    case Action::Type:
     case Action::ExportAs:
     case Action::CloseBox:
     case Action::CloseCommand:
@@ -678,7 +728,19 @@ bool Sequence::act(Action action, Span &span)
         const QString path = chooseDocument();
         note(QStringLiteral("  drop ") + QDir(root_).relativeFilePath(path));
         QWidget *target = main->findChild<QWidget *>(QStringLiteral("efAbsDateiPfadDrop"));
-        if (random_.chancePercent(50) && target && QFileInfo(path).isFile()) {
+        const int how = random_.below(3);
+        if (how == 2 && QFileInfo(path).isFile() && main->isVisible() && main != blocked_) {
+            // Anywhere on the window, as the window system delivers it: to the window, which finds
+            // the control under the pointer.
+            QMimeData mime;
+            mime.setUrls({QUrl::fromLocalFile(path)});
+            const QPoint at(random_.below(main->width()), random_.below(main->height()));
+            note(QStringLiteral("  at %1,%2").arg(at.x()).arg(at.y()));
+            QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(main->windowHandle(), &enter);
+            QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(main->windowHandle(), &drop);
+        } else if (how == 1 && target && QFileInfo(path).isFile()) {
             QMimeData mime;
             mime.setUrls({QUrl::fromLocalFile(path)});
             const QPoint at = target->rect().center();
@@ -734,7 +796,16 @@ bool Sequence::act(Action action, Span &span)
                 continue;
             span.batch = true;
             span.expectedTitles = expectedBatch(action, loadedDocument());
-            return span.accepted = clickButton(b.name, b.page);
+            Span *outer = batch_;
+            if (!app_.commandRunning() && depth_ == 0)
+                batch_ = &span;
+            span.accepted = clickButton(b.name, b.page);
+            batch_ = outer;
+            if (span.failureQuestions > 1)
+                problem(QStringLiteral("the batch offered %1 times to stop after a failure").arg(span.failureQuestions));
+            if (span.summaries > 1)
+                problem(QStringLiteral("the batch ended with %1 summaries").arg(span.summaries));
+            return span.accepted;
         }
         return false;
     }
@@ -750,6 +821,58 @@ bool Sequence::act(Action action, Span &span)
         QTest::keyClicks(w->editor(), QStringLiteral("x"));
         if (quitting_)
             editedWhileQuitting_.insert(int(createdRaw_.lastIndexOf(w)));
+        return span.accepted = true;
+    }
+    case Action::Type: {
+        WindowSTL *w = pickWindow();
+        if (!w || !w->isVisible())
+            return false;
+        // A click into the text, then keys where the window system sends them.
+        // Each typing step its own letter, so that keys typed by steps done meanwhile (the
+        // keys are delivered through the event loop) are told apart.
+        const char letter = char('a' + typings_++ % 23);
+        note(QStringLiteral("  \"%1\" into ").arg(QLatin1Char(letter)) + w->title());
+        QApplication::setActiveWindow(w);
+        w->editor()->setFocus();
+        const auto count = [w, letter] { return w->editor()->toPlainText().count(QLatin1Char(letter)); };
+        const qsizetype before = count();
+        const int keys = 1 + random_.below(4);
+        // A modal window keeps keys from every other one: the About window may, a progress
+        // window never.
+        QWindow *modal = QGuiApplication::modalWindow();
+        for (ProgressWindow kind : {ProgressWindow::Loading, ProgressWindow::Building})
+            if (const ProgressBarWindow *p = app_.progressWindow(kind); modal && p && p->windowHandle() == modal)
+                problem(QStringLiteral("a progress window keeps the keys from the other windows"));
+        if (modal)
+            return span.accepted = false;
+        // Delivered to the window as the window system delivers them, and from there to its focus.
+        for (int i = 0; i < keys; ++i) {
+            const QString text{QLatin1Char(letter)};
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_A + (letter - 'a'), Qt::NoModifier, text);
+            QCoreApplication::sendEvent(w->windowHandle(), &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_A + (letter - 'a'), Qt::NoModifier, text);
+            QCoreApplication::sendEvent(w->windowHandle(), &release);
+        }
+        const QPointer<WindowSTL> alive = w;
+        if (alive && count() != before + keys)
+            problem(QStringLiteral("%1 of %2 keys typed into %3 arrived").arg(count() - before).arg(keys).arg(w->title()));
+        if (quitting_)
+            editedWhileQuitting_.insert(int(createdRaw_.lastIndexOf(w)));
+        return span.accepted = true;
+    }
+    case Action::Stop: {
+        ProgressBarWindow *w = app_.progressWindow(ProgressWindow::Building);
+        if (!w || !w->inBatch() || !batch_)
+            return false;
+        const QString at = w->streamLabel()->text();
+        note(QStringLiteral("  at ") + at);
+        int number = 0;
+        for (const QString &word : at.split(u' '))
+            if (number == 0 && word.toInt() > 0)
+                number = word.toInt();
+        if (batch_->stoppedAt == 0)
+            batch_->stoppedAt = number;
+        QTest::mouseClick(w->stopButton(), Qt::LeftButton);
         return span.accepted = true;
     }
     case Action::ExportAs: {
@@ -803,8 +926,8 @@ bool Sequence::act(Action action, Span &span)
     case Action::Quit: {
         const bool refused = app_.commandRunning();
         if (refused) {
-            // Quit while a command runs (the menu item is disabled then; the shortcut arrives
-            // all the same): refused, and it asks nothing.
+            // Quit while a command runs (from the menu or its shortcut, which arrives
+            // all the same): refused and offered for later, and it asks nothing now.
             if (app_.quit())
                 problem(QStringLiteral("Quit went through while another command ran"));
             return span.accepted = false;
@@ -912,9 +1035,14 @@ QString Sequence::answerSave(QWidget *parent)
     return path;
 }
 
-CollisionChoice Sequence::answerCollision(QWidget *parent, const QString &message)
+CollisionChoice Sequence::answerCollision(QWidget *parent, const QString &message, bool *applyToAll)
 {
     Q_UNUSED(message);
+    if (applyToAll) {
+        *applyToAll = false;
+        if (batch_ && batch_->standing)
+            problem(QStringLiteral("a collision was asked after one was answered for all remaining files"));
+    }
     const QPointer<QWidget> asking = parent;
     meanwhile(Modality::Window, parent, "collision");
     if (parent && !asking) {
@@ -922,9 +1050,15 @@ CollisionChoice Sequence::answerCollision(QWidget *parent, const QString &messag
         return CollisionChoice::Cancel;
     }
     const CollisionChoice choice = CollisionChoice(random_.below(3));
-    note(choice == CollisionChoice::Replace ? QStringLiteral("  replace")
-         : choice == CollisionChoice::ExportAs ? QStringLiteral("  export as")
-                                                : QStringLiteral("  cancel"));
+    const bool all = applyToAll && random_.chancePercent(30);
+    if (applyToAll)
+        *applyToAll = all;
+    if (all && batch_ && choice != CollisionChoice::ExportAs)
+        batch_->standing = true;
+    note((choice == CollisionChoice::Replace    ? QStringLiteral("  replace")
+          : choice == CollisionChoice::ExportAs ? QStringLiteral("  export as")
+                                                : QStringLiteral("  cancel"))
+         + (all ? QStringLiteral(", for all remaining") : QString()));
     return choice;
 }
 
@@ -946,8 +1080,59 @@ CloseChoice Sequence::answerClose(QWidget *parent, const QString &message)
     return choice;
 }
 
+bool Sequence::answerFailure(QWidget *parent, const QString &text)
+{
+    if (batch_)
+        ++batch_->failureQuestions;
+    answerMessage(parent, text);
+    const bool stop = random_.chancePercent(50);
+    note(stop ? QStringLiteral("  stop the batch") : QStringLiteral("  go on"));
+    return stop;
+}
+
+void Sequence::prepareFailingFolders()
+{
+    // A full folder and a read-only one: small file systems mounted for the run where the
+    // system lets the test mount (root on Linux); else folders that are not there.
+    const QString full = QDir(root_).filePath(QStringLiteral("full"));
+    const QString readOnly = QDir(root_).filePath(QStringLiteral("readonly"));
+#ifdef __linux__
+    QDir(root_).mkpath(QStringLiteral("full"));
+    QDir(root_).mkpath(QStringLiteral("readonly"));
+    if (::mount("quendrix-full", QFile::encodeName(full).constData(), "tmpfs", 0, "size=8k") == 0)
+        mounted_.append(full);
+    else
+        QDir(full).removeRecursively();
+    if (::mount("quendrix-readonly", QFile::encodeName(readOnly).constData(), "tmpfs", MS_RDONLY, "size=8k") == 0)
+        mounted_.append(readOnly);
+    else
+        QDir(readOnly).removeRecursively();
+#endif
+    folders_ << full << readOnly << QDir(root_).filePath(QStringLiteral("vanished"));
+}
+
+void Sequence::releaseFailingFolders()
+{
+#ifdef __linux__
+    for (const QString &folder : std::as_const(mounted_))
+        ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
+#endif
+    mounted_.clear();
+}
+
+bool Sequence::answerQuitLater()
+{
+    note(QStringLiteral("? quit later\n  no"));
+    return false;
+}
+
 void Sequence::answerMessage(QWidget *parent, const QString &text)
 {
+    // The summary at the end of a batch, whatever its counts.
+    QString pattern = QRegularExpression::escape(SprachModul::msgBatchSummary());
+    pattern.replace(QLatin1String("\\%1"), QLatin1String("\\d+")).replace(QLatin1String("\\%2"), QLatin1String("\\d+"));
+    if (batch_ && QRegularExpression(QLatin1Char('^') + pattern + QLatin1Char('$')).match(text).hasMatch())
+        ++batch_->summaries;
     note(QStringLiteral("! ") + text.section(u'\n', 0, 0));
     meanwhile(Modality::Application, parent, "message");
 }
@@ -1001,6 +1186,13 @@ void Sequence::checkSpan(const Span &span, const Snapshot &before, const Snapsho
     if (span.nested || !span.accepted || !opens) {
         if (!span.opened.isEmpty())
             problem(QStringLiteral("windows opened that nobody asked for: ") + span.opened.join(QStringLiteral(", ")));
+    } else if (span.batch && span.stoppedAt > 0) {
+        // Stopped: the streams up to the one it was at, and no other.
+        const qsizetype n = span.opened.size();
+        if (n > span.stoppedAt || n < span.stoppedAt - 1 || span.opened != span.expectedTitles.mid(0, n))
+            problem(QStringLiteral("the batch stopped at stream %1 opened [%2] of [%3]")
+                        .arg(span.stoppedAt)
+                        .arg(span.opened.join(QStringLiteral(", ")), span.expectedTitles.join(QStringLiteral(", "))));
     } else if (span.batch) {
         if (span.opened != span.expectedTitles)
             problem(QStringLiteral("the batch opened [%1], expected [%2]")
@@ -1025,6 +1217,8 @@ void Sequence::checkSpan(const Span &span, const Snapshot &before, const Snapsho
                         .arg(QDir(root_).relativeFilePath(file), QDir(root_).relativeFilePath(span.exportFolder)));
         } else if (span.batch && !span.expectedTitles.contains(name)) {
             problem(QStringLiteral("%1 is not a stream of the document the export started on").arg(name));
+        } else if (span.batch && span.stoppedAt > 0 && span.expectedTitles.indexOf(name) >= span.stoppedAt) {
+            problem(QStringLiteral("%1 was written after Stop at stream %2").arg(name).arg(span.stoppedAt));
         }
     }
     // A command that loads nothing leaves the document as it found it.

@@ -4,11 +4,13 @@
 #include "desktoptest.h"
 
 #include "app/aboutwindow.h"
+#include "output/outputwindow.h"
 #include "ui/mainwindow.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QScreen>
+#include <QSet>
 #include <QWindow>
 #include <QtTest>
 
@@ -18,10 +20,12 @@ using namespace quendrix::desktop::test;
 
 namespace {
 
-// The screens of the offscreen platform: "plain" at the left, "retina" to its right.
+// The screens of the offscreen platform: "plain" at the left, "retina" to its right, and "scaled",
+// a screen of 1600 x 1000 pixels at scale factor 2, to the right of that.
 const char kScreens[] = R"({ "screens": [
   { "name": "plain", "x": 0, "y": 0, "width": 1600, "height": 1000, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1 },
-  { "name": "retina", "x": 1600, "y": 0, "width": 1600, "height": 1000, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 2 }
+  { "name": "retina", "x": 1600, "y": 0, "width": 1600, "height": 1000, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 2 },
+  { "name": "scaled", "x": 3200, "y": 0, "width": 800, "height": 500, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 2 }
 ] })";
 
 QScreen *screenNamed(const QString &name)
@@ -40,6 +44,8 @@ private slots:
     void screens();
     void picturesFollowTheScreen_data();
     void picturesFollowTheScreen();
+    void outputWindowsOnTheScreen_data();
+    void outputWindowsOnTheScreen();
 };
 
 void TestTwoScreens::screens()
@@ -90,6 +96,47 @@ void TestTwoScreens::picturesFollowTheScreen()
         QCOMPARE(canvas->pixmap().size(), (QSizeF(size) * screen->devicePixelRatio()).toSize());
         QCOMPARE(canvas->pixmap().deviceIndependentSize().toSize(), size);
     }
+}
+
+void TestTwoScreens::outputWindowsOnTheScreen_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<bool>("designSize"); // whether the windows keep their 640 x 480
+    QTest::newRow("one pixel per pixel") << "plain" << true;
+    QTest::newRow("two pixels per pixel") << "retina" << true;
+    QTest::newRow("1000 pixels high at scale factor 2") << "scaled" << false;
+}
+
+void TestTwoScreens::outputWindowsOnTheScreen()
+{
+    QFETCH(QString, screen);
+    QFETCH(bool, designSize);
+    AppFixture f;
+    f.app.openDocument(f.write(twoTracks()));
+    Window1 *main = f.app.mainWindow();
+    QScreen *on = screenNamed(screen);
+    main->windowHandle()->setScreen(on);
+    main->move(on->availableGeometry().topLeft() + QPoint(20, 20));
+    QApplication::setActiveWindow(main);
+    QCoreApplication::processEvents();
+    const QRect room = on->availableGeometry();
+    QSet<QPoint> places;
+    for (int i = 0; i < 30; ++i) {
+        WindowSTL *w = f.app.MakeNewWindow(f.app.routines().lastBuild());
+        QApplication::setActiveWindow(main);
+        QCoreApplication::processEvents();
+        QCOMPARE(w->screen(), on);
+        QVERIFY2(room.contains(w->frameGeometry()), qPrintable(QStringLiteral("window %1 at %2,%3 %4x%5")
+                                                                   .arg(i)
+                                                                   .arg(w->frameGeometry().x())
+                                                                   .arg(w->frameGeometry().y())
+                                                                   .arg(w->frameGeometry().width())
+                                                                   .arg(w->frameGeometry().height())));
+        QCOMPARE(w->centralWidget()->size() == QSize(640, 480), designSize);
+        places.insert(w->pos());
+    }
+    // They cascade: not one on top of the other.
+    QVERIFY(places.size() > 1);
 }
 
 int main(int argc, char *argv[])

@@ -372,7 +372,7 @@ void TestApi::buildProgress_data()
                                   << QStringList{SprachModul::DarstellBarText1(), SprachModul::DarstellBarText1() + u'1',
                                                  SprachModul::DarstellBarText1() + u'2', SprachModul::DarstellBarText1() + u'2'};
     QTest::newRow("for an export") << true
-                                   << QStringList{SprachModul::DarstellBarText1(), SprachModul::DarstellBarText1_1() + u'1',
+                                   << QStringList{SprachModul::DarstellBarText1_1() + u'0', SprachModul::DarstellBarText1_1() + u'1',
                                                   SprachModul::DarstellBarText1_1() + u'2',
                                                   SprachModul::DarstellBarText1_1() + u'2'};
 }
