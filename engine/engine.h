@@ -24,6 +24,8 @@ enum class LoadStatus {
     ParseError,  // the file is not well-formed XML (`line`, `offset` and `node` say where)
     MissingNode, // a clip lacks a value the walk needs, or the document lacks its disc name
     NoData,      // the document holds no subtitle clip
+    TooLarge,    // reading it would take more memory than a load may: a clip value longer than
+                 // kMaxClipValue, or XML only the tree parser reads and too large for it
 };
 
 struct LoadResult {
@@ -132,7 +134,8 @@ private:
     // released on a thread of their own while the load window keeps being shown.
     void clearModel();
     // Loads with the streaming reader; false, with the model as before, when it gives up or the
-    // load would end with a message, so that the tree parser loads the document instead.
+    // load would end with a message, so that the tree parser loads the document instead (`result`
+    // is then TooLarge when it gave up on a value too long for either reader).
     bool loadStreaming(const QByteArray *buffer, const QString &source, const QString &path,
                        const QString &fileName, LoadResult &result);
     // A load that could not read its file, told and returned.

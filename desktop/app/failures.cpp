@@ -41,7 +41,8 @@ QString loadFailureDetails(const QString &path, const LoadResult &result)
     QString explanation;
     switch (result.status) {
     case LoadStatus::Ok:
-    case LoadStatus::NoData: // its message says it all
+    case LoadStatus::NoData:   // its message says it all
+    case LoadStatus::TooLarge: // its message says why
         break;
     case LoadStatus::Unreadable:
         explanation = SprachModul::msgLoadUnreadable();

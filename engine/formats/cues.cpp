@@ -55,6 +55,13 @@ double fraction(const QString &pixels, int size)
 }
 
 // The line so far ends; it is kept when it shows anything.
+// Whether `c` is a control character (category Cc: U+0000 to U+001F and U+007F to U+009F).
+bool isControl(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F);
+}
+
 void endLine(QString &line, QStringList &lines)
 {
     for (QChar c : std::as_const(line))
@@ -114,7 +121,12 @@ qint64 frameExactTime(qint64 frame, int fps, qint64 unitTicks)
 
 bool givesCue(const ClipModel &m, int i)
 {
-    return hasTextLine(m, i) && !cueLines(m.DVDClipTextPlain[i]).isEmpty();
+    if (!hasTextLine(m, i))
+        return false;
+    // cueLines() keeps a line when it has a character other than a blank: any character that is
+    // neither a blank nor a control character (a tab becomes a blank, line breaks end lines).
+    const QString &text = m.DVDClipTextPlain[i];
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c != u' ' && !isControl(c); });
 }
 
 bool coversNoFrame(const ClipModel &m, int i)
@@ -128,19 +140,27 @@ QStringList cueLines(const QString &text)
 {
     QStringList lines;
     QString line;
+    const QChar *s = text.constData();
     const qsizetype n = text.size();
-    for (qsizetype k = 0; k < n; ++k) {
-        const QChar c = text.at(k);
+    for (qsizetype k = 0; k < n;) {
+        // A run of characters kept as they are, then the control character after it.
+        qsizetype r = k;
+        while (r < n && !isControl(s[r]))
+            ++r;
+        if (r > k)
+            line.append(s + k, r - k);
+        if (r == n)
+            break;
+        const QChar c = s[r];
+        k = r + 1;
         if (c == u'\r') {
-            if (k + 1 < n && text.at(k + 1) == u'\n')
+            if (k < n && s[k] == u'\n')
                 ++k;
             endLine(line, lines);
         } else if (c == u'\n') {
             endLine(line, lines);
         } else if (c == u'\t') {
             line += u' ';
-        } else if (c.category() != QChar::Other_Control) {
-            line += c;
         }
     }
     endLine(line, lines);
@@ -161,18 +181,47 @@ qint64 ticksToCentiseconds(qint64 ticks)
     return ticks / 270000 + (ticks % 270000 >= 135000 ? 1 : 0);
 }
 
+void appendClockTime(QString &out, qint64 milliseconds, QChar separator)
+{
+    if (milliseconds < 0) {
+        // Not a time any cue has; written as the fields' numbers would be.
+        out += QStringLiteral("%1:%2:%3%4%5")
+                   .arg(milliseconds / 3600000, 2, 10, QLatin1Char('0'))
+                   .arg(int(milliseconds / 60000 % 60), 2, 10, QLatin1Char('0'))
+                   .arg(int(milliseconds / 1000 % 60), 2, 10, QLatin1Char('0'))
+                   .arg(separator)
+                   .arg(int(milliseconds % 1000), 3, 10, QLatin1Char('0'));
+        return;
+    }
+    // Digit by digit: the text formats write two of these for every cue.
+    char16_t text[32];
+    int n = 0;
+    char hours[24];
+    int h = 0;
+    for (qint64 v = milliseconds / 3600000; v > 0 || h < 2; v /= 10)
+        hours[h++] = char('0' + v % 10);
+    while (h > 0)
+        text[n++] = char16_t(hours[--h]);
+    const auto two = [&](int v) {
+        text[n++] = char16_t('0' + v / 10);
+        text[n++] = char16_t('0' + v % 10);
+    };
+    text[n++] = u':';
+    two(int(milliseconds / 60000 % 60));
+    text[n++] = u':';
+    two(int(milliseconds / 1000 % 60));
+    text[n++] = separator.unicode();
+    const int ms = int(milliseconds % 1000);
+    text[n++] = char16_t('0' + ms / 100);
+    two(ms % 100);
+    out.append(QStringView(text, n));
+}
+
 QString clockTime(qint64 milliseconds, QChar separator)
 {
-    const qint64 hours = milliseconds / 3600000;
-    const int minutes = int(milliseconds / 60000 % 60);
-    const int seconds = int(milliseconds / 1000 % 60);
-    const int ms = int(milliseconds % 1000);
-    return QStringLiteral("%1:%2:%3%4%5")
-        .arg(hours, 2, 10, QLatin1Char('0'))
-        .arg(minutes, 2, 10, QLatin1Char('0'))
-        .arg(seconds, 2, 10, QLatin1Char('0'))
-        .arg(separator)
-        .arg(ms, 3, 10, QLatin1Char('0'));
+    QString out;
+    appendClockTime(out, milliseconds, separator);
+    return out;
 }
 
 QList<Cue> streamCues(const StreamClips &stream)

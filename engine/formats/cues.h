@@ -86,8 +86,10 @@ QStringList cueLines(const QString &text);
 qint64 ticksToMilliseconds(qint64 ticks);
 qint64 ticksToCentiseconds(qint64 ticks);
 
-// "HH:MM:SS<separator>mmm" of a millisecond count; the hours are not wrapped.
+// "HH:MM:SS<separator>mmm" of a millisecond count; the hours are not wrapped. appendClockTime
+// appends it to `out`.
 QString clockTime(qint64 milliseconds, QChar separator);
+void appendClockTime(QString &out, qint64 milliseconds, QChar separator);
 
 // A number for a percentage or a pixel position: at most `decimals` decimals, no trailing zeros.
 QString shortNumber(double value, int decimals = 3);

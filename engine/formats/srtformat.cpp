@@ -18,10 +18,24 @@ namespace quendrix {
 namespace {
 constexpr QChar kWordJoiner(0x2060);
 
-QString safeLine(const QString &line)
+// Whether `line` holds nothing appendSafeLine() changes.
+bool plainLine(QStringView line)
 {
-    QString s;
-    s.reserve(line.size() + 8);
+    for (const QChar c : line) {
+        const char16_t u = c.unicode();
+        if (u == u'<' || u == u'{' || u == u'}' || u == u'\\')
+            return false;
+    }
+    return !line.contains(u"-->");
+}
+
+// Appends `line` to `s` with the word joiners and escapes above.
+void appendSafeLine(QString &s, const QString &line)
+{
+    if (plainLine(line)) {
+        s += line;
+        return;
+    }
     const qsizetype n = line.size();
     for (qsizetype k = 0; k < n; ++k) {
         const QChar c = line.at(k);
@@ -46,7 +60,6 @@ QString safeLine(const QString &line)
             s += c;
         }
     }
-    return s;
 }
 } // namespace
 
@@ -54,19 +67,23 @@ QString SrtFormat::dump(const StreamClips &stream) const
 {
     QString out;
     int number = 0;
-    for (const Cue &cue : streamCues(stream)) {
+    const QList<Cue> cues = streamCues(stream);
+    for (const Cue &cue : cues) {
         out += QString::number(++number);
         out += u'\n';
-        out += clockTime(cue.start(kMillisecond), u',');
+        appendClockTime(out, cue.start(kMillisecond), u',');
         out += QLatin1String(" --> ");
-        out += clockTime(cue.end(kMillisecond), u',');
+        appendClockTime(out, cue.end(kMillisecond), u',');
         out += u'\n';
-        if (cue.keypad() != 2)
-            out += QStringLiteral("{\\an%1}").arg(cue.keypad());
+        if (const int keypad = cue.keypad(); keypad != 2) {
+            out += QLatin1String("{\\an");
+            out += QChar(u'0' + keypad);
+            out += u'}';
+        }
         for (qsizetype k = 0; k < cue.lines.size(); ++k) {
             if (k > 0)
                 out += u'\n';
-            out += safeLine(cue.lines[k]);
+            appendSafeLine(out, cue.lines[k]);
         }
         out += QLatin1String("\n\n");
     }

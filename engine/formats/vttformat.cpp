@@ -10,10 +10,12 @@
 namespace quendrix {
 
 namespace {
-QString escaped(const QString &line)
+void appendEscaped(QString &s, const QString &line)
 {
-    QString s;
-    s.reserve(line.size());
+    if (!line.contains(u'&') && !line.contains(u'<') && !line.contains(u'>')) {
+        s += line;
+        return;
+    }
     for (QChar c : line) {
         if (c == u'&')
             s += QLatin1String("&amp;");
@@ -24,7 +26,6 @@ QString escaped(const QString &line)
         else
             s += c;
     }
-    return s;
 }
 
 QString percent(double fraction)
@@ -116,16 +117,22 @@ QString VttFormat::dump(const StreamClips &stream) const
     for (qsizetype n = 0; n < cues.size(); ++n) {
         const Cue &cue = cues[n];
         out += u'\n';
-        out += clockTime(cue.start(kMillisecond), u'.');
+        appendClockTime(out, cue.start(kMillisecond), u'.');
         out += QLatin1String(" --> ");
-        out += clockTime(cue.end(kMillisecond), u'.');
-        out += settings(cue);
+        appendClockTime(out, cue.end(kMillisecond), u'.');
+        if (cue.vertical != Vertical::Bottom || cue.horizontal != Horizontal::Centre || cue.offset())
+            out += settings(cue);
         out += u'\n';
         for (const QString &line : cue.lines) {
-            if (palette.set)
-                out += QStringLiteral("<c.c%1>%2</c>").arg(classOf[n]).arg(escaped(line));
-            else
-                out += escaped(line);
+            if (palette.set) {
+                out += QLatin1String("<c.c");
+                out += QString::number(classOf[n]);
+                out += u'>';
+                appendEscaped(out, line);
+                out += QLatin1String("</c>");
+            } else {
+                appendEscaped(out, line);
+            }
             out += u'\n';
         }
     }

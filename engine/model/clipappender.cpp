@@ -6,7 +6,9 @@
 
 #include <QtNumeric>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace quendrix {
@@ -26,6 +28,14 @@ qint64 tickDifference(qint64 end, qint64 start)
     if (qSubOverflow(end, start, &difference))
         return end > start ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
     return difference;
+}
+
+bool withinValueLimit(const RawClip &c)
+{
+    const auto fits = [](const char *v) { return !v || std::strlen(v) <= kMaxClipValue; };
+    if (!fits(c.textBlob) || !fits(c.track) || !fits(c.resolution) || !fits(c.stream) || !fits(c.language))
+        return false;
+    return std::all_of(c.values.begin(), c.values.end(), fits);
 }
 
 ClipAppender::ClipAppender(ClipModel &model, QStringList &trackRows) : m_(model), trackRows_(trackRows) {}

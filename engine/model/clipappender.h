@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <array>
+#include <cstddef>
 
 namespace quendrix {
 
@@ -24,6 +25,13 @@ struct RawClip {
     const char *language = nullptr;   // the stream's language, quotes included
     std::array<const char *, kClipValues> values{};
 };
+
+// The longest value of a clip either reader takes, in bytes of the description: a clip's text is
+// a few hundred bytes, and a longer value would hold memory out of all proportion to the file.
+constexpr std::size_t kMaxClipValue = std::size_t(1) << 20;
+
+// Whether no value of `c` is longer than kMaxClipValue.
+bool withinValueLimit(const RawClip &c);
 
 // Turns the raw values of clips, in document order, into entries of the model's per-clip arrays:
 // time codes from tick counts, offsets in pixels, the decoded text and attribute values. Both

@@ -19,6 +19,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <future>
 #include <sstream>
@@ -82,6 +83,155 @@ QString readFailure(const QString &path)
     if (file.read(&byte, 1) < 0)
         return file.errorString();
     return info.exists() && !info.isFile() ? QStringLiteral("not a regular file") : qt_error_string(EIO);
+}
+
+// The tree parser's share of memory for a description of `size` bytes: the streaming reader reads
+// the file in a fixed amount; the tree holds the text and a node for each tag.
+qint64 treeBudget(qint64 size)
+{
+    constexpr qint64 kAllowance = qint64(40) << 20;
+    return size / 10 * 3 + kAllowance;
+}
+
+// What the tree costs: the bytes it parses, a node for each tag and an attribute for each "=".
+constexpr qint64 kNodeBytes = 64;
+constexpr qint64 kAttributeBytes = 40;
+
+// The "<" in `size` bytes that are not followed by "/" (a "<" at the end counts): the nodes of a tree.
+qint64 startTags(const char *data, qint64 size)
+{
+    qint64 tags = 0;
+    const char *end = data + size;
+    for (const char *p = data; (p = static_cast<const char *>(std::memchr(p, '<', std::size_t(end - p)))); ++p)
+        tags += p + 1 == end || p[1] != '/';
+    return tags;
+}
+
+// Whether the tree parser takes bytes beginning so as UTF-16 or UTF-32, where a NUL byte is no end.
+bool wideEncoding(const char *data, qint64 size)
+{
+    if (size < 4)
+        return false;
+    const auto b = [data](int i) { return static_cast<unsigned char>(data[i]); };
+    if ((b(0) == 0xFE && b(1) == 0xFF) || (b(0) == 0xFF && b(1) == 0xFE))
+        return true;
+    if ((b(0) == 0 && b(1) == '<') || (b(0) == '<' && b(1) == 0))
+        return true;
+    return b(0) == 0 && b(1) == 0 && ((b(2) == 0xFE && b(3) == 0xFF) || (b(2) == 0 && b(3) == '<'));
+}
+
+// The bytes the tree parser gets of a description. It reads no further than the first NUL byte,
+// so what follows one is left out: the parser gets the bytes before it (at least the first four,
+// and the XML declaration up to its "?", which tell the encoding), three NUL bytes and the last
+// byte of the input, which is all it reads of them; `shift` moves the offsets it reports past the
+// NUL back to the input's.
+struct TreeInput {
+    QByteArray bytes;
+    qint64 nul = -1;  // where the first NUL byte is; -1 when the parser gets everything
+    qint64 shift = 0; // bytes left out
+
+    qint64 offsetInInput(qint64 offset) const { return nul >= 0 && offset > nul + 1 ? offset + shift : offset; }
+};
+
+// How far the tree parser's guess of the encoding reads: the start of an XML declaration, up to
+// its "?" (looked for in the first 64 KB).
+qint64 declarationEnd(const char *head, qint64 size)
+{
+    if (size < 6 || std::memcmp(head, "<?xml", 5) != 0)
+        return 0;
+    const qint64 scanned = std::min<qint64>(size, 1 << 16);
+    const void *q = std::memchr(head + 6, '?', std::size_t(std::max<qint64>(scanned - 6, 0)));
+    return q ? qint64(static_cast<const char *>(q) - head) + 1 : scanned;
+}
+
+// The input kept up to `keep` bytes, then what stands for the rest (see TreeInput).
+void leaveOutAfterNul(TreeInput &in, qint64 size, char last)
+{
+    in.bytes.append(QByteArray(3, '\0'));
+    in.bytes.append(last);
+    in.shift = size - in.bytes.size();
+}
+
+enum class TreeRead { Ok, Unreadable, TooLarge };
+
+// The bytes of a description in memory for the tree parser, as TreeInput says. The caller holds
+// the bytes already: no share is kept to.
+TreeRead treeInputOfBuffer(const QByteArray &buffer, TreeInput &in)
+{
+    const qint64 size = buffer.size();
+    const char *data = buffer.constData();
+    const void *nul = wideEncoding(data, size) ? nullptr : std::memchr(data, 0, std::size_t(size));
+    const qint64 n = nul ? qint64(static_cast<const char *>(nul) - data) : -1;
+    if (n < 0 || size <= n + 4) {
+        in.bytes = buffer;
+        return TreeRead::Ok;
+    }
+    const qint64 keep = std::max({n, qint64(4), declarationEnd(data, size)});
+    in.bytes = buffer.left(keep);
+    in.nul = n;
+    leaveOutAfterNul(in, size, data[size - 1]);
+    return TreeRead::Ok;
+}
+
+// The bytes of the file at `path` for the tree parser, as TreeInput says; when `bounded`, TooLarge
+// where the tree would take more than its share (treeBudget), found before anything is kept.
+TreeRead treeInputOfFile(const QString &path, bool bounded, TreeInput &in)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return TreeRead::Unreadable;
+    const qint64 size = file.size();
+    const qint64 budget = treeBudget(size);
+    // First the cost, from a look at the bytes in pieces: how far the parser reads, its tags.
+    constexpr qint64 kPiece = qint64(1) << 20;
+    QByteArray piece(kPiece, Qt::Uninitialized);
+    QByteArray head;
+    qint64 at = 0, n = -1, tags = 0, attributes = 0;
+    bool wide = false;
+    for (;;) {
+        const qint64 got = file.read(piece.data(), kPiece);
+        if (got < 0)
+            return TreeRead::Unreadable;
+        if (got == 0)
+            break;
+        if (at == 0)
+            wide = wideEncoding(piece.constData(), got);
+        if (at < (qint64(1) << 16))
+            head.append(piece.constData(), qsizetype(std::min(got, (qint64(1) << 16) - at)));
+        const char *b = piece.constData();
+        const void *nul = wide ? nullptr : std::memchr(b, 0, std::size_t(got));
+        const qint64 counted = nul ? qint64(static_cast<const char *>(nul) - b) : got;
+        tags += startTags(b, counted);
+        attributes += std::count(b, b + counted, '=');
+        if (nul)
+            n = at + counted;
+        at += got;
+        const qint64 parsed = n >= 0 ? n : at;
+        // A wide encoding is parsed from a copy in UTF-8.
+        const qint64 cost = parsed * (wide ? 3 : 1) + tags * kNodeBytes + attributes * kAttributeBytes;
+        if (bounded && cost > budget)
+            return TreeRead::TooLarge;
+        if (nul)
+            break;
+    }
+    piece = QByteArray();
+    // Then the bytes it parses.
+    const bool cut = n >= 0 && size > n + 4;
+    const qint64 keep = cut ? std::max({n, qint64(4), declarationEnd(head.constData(), head.size())}) : size;
+    char last = 0;
+    if (cut && (!file.seek(size - 1) || !file.getChar(&last)))
+        return TreeRead::Unreadable;
+    if (!file.seek(0))
+        return TreeRead::Unreadable;
+    in.bytes.reserve(qsizetype(keep) + 5);
+    in.bytes.resize(qsizetype(keep));
+    if (file.read(in.bytes.data(), keep) != keep)
+        return TreeRead::Unreadable;
+    if (cut) {
+        in.nul = n;
+        leaveOutAfterNul(in, size, last);
+    }
+    return TreeRead::Ok;
 }
 
 } // namespace
@@ -171,15 +321,30 @@ LoadResult Engine::load(const QByteArray *buffer, const QString &path, const QSt
     if (readable && !m_.ShowXML && streaming_ && loadStreaming(buffer, source, path, fileName, streamed))
         return finish(streamed);
     // The tree parser takes its time in one call, with nothing to report; it runs on a thread of
-    // its own while the load window keeps repainting here.
-    const auto parse = [&doc, buffer, flags, file = QFile::encodeName(source)] {
-        return buffer ? doc->load_buffer(buffer->constData(), size_t(buffer->size()), flags)
-                      : doc->load_file(file.constData(), flags);
+    // its own while the load window keeps repainting here. Where the streaming reader gave up, it
+    // may take its share of memory only; the XML view and a load without the streaming reader
+    // parse whatever the file holds.
+    const bool bounded = !m_.ShowXML && streaming_;
+    TreeInput input;
+    const TreeRead got = !readable ? TreeRead::Unreadable
+                         : buffer  ? treeInputOfBuffer(*buffer, input)
+                                   : treeInputOfFile(source, bounded, input);
+    if (got == TreeRead::TooLarge) {
+        LoadResult r;
+        r.status = LoadStatus::TooLarge;
+        r.message = streamed.status == LoadStatus::TooLarge ? SprachModul::msgErrorLongValue()
+                                                            : SprachModul::msgErrorTooLarge();
+        return finish(r);
+    }
+    // Parsed as pugixml parses a file it reads itself: with a NUL byte after the last.
+    input.bytes.append('\0');
+    const auto parse = [&doc, &input, flags] {
+        return doc->load_buffer_inplace(input.bytes.data(), size_t(input.bytes.size()), flags);
     };
-    const pugi::xml_parse_result parsed =
-        readable ? besideBeats(parse, [this] { progress(ProgressWindow::Loading, true); })
-                 : pugi::xml_parse_result();
-    if (!readable || parsed.status == pugi::status_file_not_found || parsed.status == pugi::status_io_error) {
+    const pugi::xml_parse_result parsed = got == TreeRead::Ok
+                                              ? besideBeats(parse, [this] { progress(ProgressWindow::Loading, true); })
+                                              : pugi::xml_parse_result();
+    if (got == TreeRead::Unreadable) {
         LoadResult r;
         r.status = LoadStatus::Unreadable;
         r.message = SprachModul::msgErrorSichern();
@@ -187,11 +352,13 @@ LoadResult Engine::load(const QByteArray *buffer, const QString &path, const QSt
         return finish(r);
     }
     if (!parsed) {
+        input.bytes = QByteArray();
+        doc.reset();
         LoadResult r;
         r.status = LoadStatus::ParseError;
-        r.offset = parsed.offset;
-        r.line = buffer ? lineOfOffset(buffer->constData(), buffer->size(), parsed.offset)
-                        : lineOfOffset(source, parsed.offset);
+        r.offset = input.offsetInInput(parsed.offset);
+        r.line = buffer ? lineOfOffset(buffer->constData(), buffer->size(), r.offset)
+                        : lineOfOffset(source, r.offset);
         r.node = QString::fromUtf8(parsed.description());
         const QString lineLabel = origin == LoadOrigin::OpenDialog ? QStringLiteral("Error in Line: ")
                                                                    : QStringLiteral("Error in Line ");
@@ -206,6 +373,7 @@ LoadResult Engine::load(const QByteArray *buffer, const QString &path, const QSt
 
     LoadResult result = MakeNodeList(*doc);
     doc.reset(); // nothing reads the document after the walk
+    input.bytes = QByteArray();
     return finish(result);
 }
 
@@ -306,6 +474,13 @@ LoadResult Engine::MakeNodeList(const pugi::xml_document &doc)
             }
             raw.textBlob = c.textBlob;
             raw.values = c.values;
+            if (!withinValueLimit(raw)) {
+                result.status = LoadStatus::TooLarge;
+                result.message = SprachModul::msgErrorLongValue();
+                result.clips = m_.maxID;
+                fillBatchLists();
+                return result;
+            }
             if (!appender.append(raw))
                 return missingNode();
             shown = i;

@@ -39,7 +39,7 @@ bool Engine::loadStreaming(const QByteArray *buffer, const QString &source, cons
     bool read = true;
     if (buffer) {
         const qint64 total = buffer->size();
-        for (qint64 at = 0; read && at < total; at += kChunk) {
+        for (qint64 at = 0; read && !reader.ended() && at < total; at += kChunk) {
             const qint64 size = std::min(kChunk, total - at);
             read = reader.feed(buffer->constData() + at, std::size_t(size));
             pace(at + size, total);
@@ -51,12 +51,12 @@ bool Engine::loadStreaming(const QByteArray *buffer, const QString &source, cons
         qint64 done = 0;
         ReadAhead::Piece piece;
         ReadAhead::Status status = ReadAhead::Status::Piece;
-        while (read && (status = file.next(piece)) == ReadAhead::Status::Piece) {
+        while (read && !reader.ended() && (status = file.next(piece)) == ReadAhead::Status::Piece) {
             read = reader.feed(piece.data, piece.size);
             done += qint64(piece.size);
             pace(done, total);
         }
-        if (status == ReadAhead::Status::Failed)
+        if (status == ReadAhead::Status::Failed && !reader.ended())
             read = false;
     }
 
@@ -67,6 +67,10 @@ bool Engine::loadStreaming(const QByteArray *buffer, const QString &source, cons
     const char *disc = kind ? reader.firstItemName() : nullptr;
     const bool singleTrack = kind && qstricmp(kind, "Track") == 0;
     if (!read || !reader.finish() || N <= 0 || !(singleTrack || disc)) {
+        // The tree parser tells why; a value too long for either reader is told when the tree
+        // would be too large to find it.
+        if (reader.valueTooLong())
+            result.status = LoadStatus::TooLarge;
         loading_ = before;
         clearModel();
         m_.myFormat = format;

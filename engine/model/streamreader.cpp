@@ -194,6 +194,8 @@ struct StreamReader::State {
 
     enum class Mode { Start, Prolog, Content, Epilog } mode = Mode::Start;
     bool failed = false;
+    bool ended = false; // a NUL byte ended the document
+    bool tooLong = false; // a value was longer than kMaxClipValue
     bool atBeginning = true;
     bool sawDoctype = false;
     bool lastCR = false;
@@ -692,6 +694,11 @@ struct StreamReader::State {
     const char *collectText(Frame &f, const char *s, const char *end)
     {
         while (s < end) {
+            if (f.text.size() > kMaxClipValue) [[unlikely]] {
+                tooLong = true;
+                fail();
+                return end;
+            }
             const char c = *s;
             if (c == '<')
                 return s;
@@ -839,6 +846,13 @@ struct StreamReader::State {
     {
         if (failed)
             return false;
+        if (ended)
+            return true;
+        // The document ends at a NUL byte.
+        if (const void *nul = std::memchr(data, 0, size)) {
+            size = std::size_t(static_cast<const char *>(nul) - data);
+            ended = true;
+        }
         // Complete a token cut off by the previous bytes, then read the rest where it lies.
         while (!carry.empty() && size > 0) {
             std::size_t take = 0;
@@ -901,6 +915,16 @@ bool StreamReader::finish()
 bool StreamReader::gaveUp() const
 {
     return d->failed;
+}
+
+bool StreamReader::ended() const
+{
+    return d->ended;
+}
+
+bool StreamReader::valueTooLong() const
+{
+    return d->tooLong;
 }
 
 int StreamReader::candidates() const

@@ -16,10 +16,11 @@ class ClipAppender;
 //
 // It understands a strict subset of XML: UTF-8, an optional declaration and DOCTYPE without an
 // internal subset, plain names and attributes, the five named entities. Anything else (comments,
-// CDATA, processing instructions, numeric character references, a NUL byte, another encoding,
-// documents nested very deep) and any error, including a clip whose values are missing, makes it
-// give up; the caller then loads the document with the tree parser, whose messages stay the
-// reference.
+// CDATA, processing instructions, numeric character references, another encoding, documents
+// nested very deep, a value longer than kMaxClipValue) and any error, including a clip whose values
+// are missing, makes it give up; the caller then loads the document with the tree parser, whose
+// messages stay the reference. A NUL byte ends the document, as it ends the tree parser's reading:
+// nothing after it is read.
 class StreamReader {
 public:
     explicit StreamReader(ClipAppender &appender);
@@ -33,6 +34,10 @@ public:
     // Ends the document. False when the reader has given up or the document is not complete.
     bool finish();
     bool gaveUp() const;
+    // Whether a NUL byte ended the document: the caller need read no further.
+    bool ended() const;
+    // Whether it gave up on a value longer than kMaxClipValue.
+    bool valueTooLong() const;
 
     // Clip candidates seen so far: second `data` values at the end of the chain of nested
     // dictionaries and arrays, also those that hold no text.

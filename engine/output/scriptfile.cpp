@@ -12,7 +12,9 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -28,23 +30,32 @@
 namespace quendrix {
 
 namespace {
-// `script` with every line break (CR LF, CR or LF) written as `end`.
-QString withLineEnds(const QString &script, QStringView end)
+// `utf8` with every line break (CR LF, CR or LF) written as `end`. In UTF-8 a CR or LF byte is
+// always that character, so the breaks are found a run at a time.
+QByteArray withLineEnds(const QByteArray &utf8, QByteArrayView end)
 {
-    QString out;
-    out.reserve(script.size() + script.size() / 16);
-    const qsizetype n = script.size();
-    for (qsizetype k = 0; k < n; ++k) {
-        const QChar c = script.at(k);
-        if (c == u'\r') {
-            out += end;
-            if (k + 1 < n && script.at(k + 1) == u'\n')
-                ++k;
-        } else if (c == u'\n') {
-            out += end;
-        } else {
-            out += c;
-        }
+    const char *p = utf8.constData();
+    const char *const e = p + utf8.size();
+    const bool hasCr = std::memchr(p, '\r', std::size_t(e - p)) != nullptr;
+    if (!hasCr && end == "\n")
+        return utf8;
+    QByteArray out;
+    out.reserve(utf8.size() + std::count(p, e, '\n') * (end.size() - 1) + (hasCr ? utf8.size() / 16 : 0));
+    while (p < e) {
+        const char *q = p;
+        if (hasCr)
+            q = std::find_if(p, e, [](char c) { return c == '\r' || c == '\n'; });
+        else if (const void *lf = std::memchr(p, '\n', std::size_t(e - p)))
+            q = static_cast<const char *>(lf);
+        else
+            q = e;
+        out.append(p, q - p);
+        if (q == e)
+            break;
+        out.append(end);
+        p = q + 1;
+        if (*q == '\r' && p < e && *p == '\n')
+            ++p;
     }
     return out;
 }
@@ -262,8 +273,8 @@ QByteArray scriptFileBytes(const OutputFormat &format, const QString &script)
         bytes = "\xEF\xBB\xBF";
     switch (form.lineEnds) {
     case LineEnds::Kept: bytes += script.toUtf8(); break;
-    case LineEnds::CrLf: bytes += withLineEnds(script, u"\r\n").toUtf8(); break;
-    case LineEnds::Lf: bytes += withLineEnds(script, u"\n").toUtf8(); break;
+    case LineEnds::CrLf: bytes += withLineEnds(script.toUtf8(), "\r\n"); break;
+    case LineEnds::Lf: bytes += withLineEnds(script.toUtf8(), "\n"); break;
     }
     return bytes;
 }

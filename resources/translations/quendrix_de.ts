@@ -267,6 +267,14 @@
         <source>Sorry, there is no data in this Item-Description</source>
         <translation>Leider enthält diese Objektbeschreibung keine Daten</translation>
     </message>
+    <message id="SprachModul.msgErrorLongValue">
+        <source>This Item-Description holds a clip value longer than 1 MB and is not read.</source>
+        <translation>Diese Objektbeschreibung enthält einen Clip-Wert, der länger als 1 MB ist, und wird nicht gelesen.</translation>
+    </message>
+    <message id="SprachModul.msgErrorTooLarge">
+        <source>This Item-Description uses XML that only the full parser reads (comments, CDATA sections, character references, processing instructions, an encoding other than UTF-8, nesting deeper than 4096 levels) and is too large for it: that parser may take at most 0.3 times the file&apos;s size and 40 MB.</source>
+        <translation>Diese Objektbeschreibung verwendet XML, das nur der vollständige Parser liest (Kommentare, CDATA-Abschnitte, Zeichenreferenzen, Verarbeitungsanweisungen, eine andere Kodierung als UTF-8, mehr als 4096 Ebenen), und ist zu groß für ihn: Er darf höchstens das 0,3-Fache der Dateigröße und 40 MB belegen.</translation>
+    </message>
     <message id="SprachModul.msgErrorUnknown">
         <source>Unknown Error while saving the File. Please try again.</source>
         <translation>Unbekannter Fehler beim Sichern der Datei. Bitte versuchen Sie es noch einmal.</translation>

@@ -685,9 +685,16 @@ void TestCli::loadFailures_data()
     QTest::newRow("not XML") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)
                              << QByteArray("Error while loading File: \n\nError in Line 3\nError in Node No document element found\n");
     QTest::newRow("XML of another kind") << QByteArray("<html><body><p>Hi</p></body></html>") << noData;
+    // Only the tree parser reads that deep, and its million nodes would take more memory than the
+    // file's size allows.
     QTest::newRow("nested a million deep")
         << "<plist>" + QByteArray("<dict>").repeated(1000000) + QByteArray("</dict>").repeated(1000000) + "</plist>"
-        << noData;
+        << QByteArray("This Item-Description uses XML that only the full parser reads (comments, CDATA sections, "
+                      "character references, processing instructions, an encoding other than UTF-8, nesting deeper "
+                      "than 4096 levels) and is too large for it: that parser may take at most 0.3 times the file's "
+                      "size and 40 MB.\n");
+    QTest::newRow("nested five thousand deep")
+        << "<plist>" + QByteArray("<dict>").repeated(5000) + QByteArray("</dict>").repeated(5000) + "</plist>" << noData;
 
     const QByteArray whole = writeDescription(sample());
     const qsizetype start = whole.indexOf("<key>start</key>");

@@ -421,7 +421,7 @@ void TestAppShell::germanTexts()
     QVERIFY(installTranslation(*qApp, QLocale(QLocale::German, QLocale::Germany)));
     int count = 0;
     const TextEntry *table = textTable(&count);
-    QCOMPARE(count, 137);
+    QCOMPARE(count, 139);
     QStringList missing;
     for (int i = 0; i < count; ++i)
         if (qtTrId(table[i].key) == QLatin1String(table[i].key))

@@ -234,6 +234,17 @@ void TestOutputFormat::fileBytes_data()
     QTest::newRow("stl, carriage returns") << "stl" << QStringLiteral("a\rb\r") << QByteArray("\xEF\xBB\xBF" "a\rb\r");
     QTest::newRow("stl, line feeds kept") << "stl" << QStringLiteral("a\nb\r\nc") << QByteArray("\xEF\xBB\xBF" "a\nb\r\nc");
     QTest::newRow("stl, UTF-8") << "stl" << QStringLiteral("\u00A9\u00FC") << QByteArray("\xEF\xBB\xBF\xC2\xA9\xC3\xBC");
+    // The text formats write every line break (CR LF, CR or LF) as their line end.
+    const QString mixed = QStringLiteral(u"\u00E9a\nb\r\nc\rd\n\ne\r\r\n\u20AC");
+    QTest::newRow("srt, every kind of break") << "srt" << mixed
+                                              << QByteArray("\xC3\xA9" "a\r\nb\r\nc\r\nd\r\n\r\ne\r\n\r\n\xE2\x82\xAC");
+    QTest::newRow("vtt, every kind of break") << "vtt" << mixed
+                                              << QByteArray("\xC3\xA9" "a\nb\nc\nd\n\ne\n\n\xE2\x82\xAC");
+    QTest::newRow("srt, line feeds only") << "srt" << QStringLiteral("1\na\n\n2\nb\n\n")
+                                          << QByteArray("1\r\na\r\n\r\n2\r\nb\r\n\r\n");
+    QTest::newRow("vtt, line feeds only") << "vtt" << QStringLiteral("a\n\nb") << QByteArray("a\n\nb");
+    QTest::newRow("srt, a break at each end") << "srt" << QStringLiteral("\rx\r") << QByteArray("\r\nx\r\n");
+    QTest::newRow("srt, empty") << "srt" << QString() << QByteArray();
 }
 
 void TestOutputFormat::fileBytes()

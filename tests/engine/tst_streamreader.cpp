@@ -10,6 +10,7 @@
 #include "engine.h"
 #include "fixturebuilder.h"
 #include "model/clipappender.h"
+#include "model/plistnavigation.h"
 #include "model/streamreader.h"
 #include "modeldump.h"
 #include "random.h"
@@ -17,6 +18,8 @@
 #include "samples.h"
 
 #include <QtTest>
+
+#include <pugixml.hpp>
 
 using namespace quendrix;
 using namespace quendrix::fixture;
@@ -327,6 +330,13 @@ void addDescriptions()
     QTest::newRow("truncated") << plain.left(plain.size() / 2) << false;
     QTest::newRow("text after the document") << plain + "trailing" << false;
     QTest::newRow("second root element") << plain + "<plist/>" << false;
+    QTest::newRow("NUL bytes after the document") << plain + QByteArray(5000, '\0') + "<x" << true;
+    QTest::newRow("a NUL byte right after the end tag") << plain.trimmed() + QByteArray(1, '\0') << true;
+    QTest::newRow("NUL bytes within the document") << plain.left(plain.size() / 2) + QByteArray(100, '\0') + plain
+                                                   << false;
+    const QByteArray longest = QByteArray("QUJD").repeated(qsizetype(kMaxClipValue / 4));
+    QTest::newRow("a text value of the longest length") << withFirstTextValue(plain, longest) << true;
+    QTest::newRow("a text value longer than that") << withFirstTextValue(plain, longest + "A") << false;
     QTest::newRow("nested very deep")
         << replacedOnce(plain, "<key>uuid</key>", "<a>" + QByteArray("<a>").repeated(5000) + QByteArray("</a>").repeated(5001)
                                                       + "<key>uuid</key>")
@@ -581,6 +591,8 @@ private slots:
     void plainEditsReadByTheStream();
     void editsOutsideTheSubsetFallBack_data();
     void editsOutsideTheSubsetFallBack();
+    void nulEndsTheDocumentAsForTheParser_data();
+    void nulEndsTheDocumentAsForTheParser();
     void giveUpKeepsThePreviousLoadsValues_data();
     void giveUpKeepsThePreviousLoadsValues();
     void progressFromTheFirstBytes();
@@ -823,6 +835,48 @@ void TestStreamReader::editsOutsideTheSubsetFallBack()
             return;
         }
     }
+}
+
+void TestStreamReader::nulEndsTheDocumentAsForTheParser_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    const QByteArray plain = writeDescription(twoTracks());
+    const QByteArray nul(1, '\0');
+    QTest::newRow("first byte") << nul + plain;
+    QTest::newRow("second byte") << plain.left(1) + nul + plain.mid(1);
+    QTest::newRow("fourth byte") << plain.left(3) + nul + plain.mid(3);
+    QTest::newRow("in the declaration's encoding") << replacedOnce(plain, "UTF-8", "UT" + nul + "F-8");
+    QTest::newRow("before a Latin-1 declaration")
+        << replacedOnce(replacedOnce(plain, "UTF-8", "latin1"), "version=\"1.0\" ", "version=\"1.0\"" + nul + " ");
+    QTest::newRow("in a start tag") << replacedOnce(plain, "<key>uuid</key>", "<ke" + nul + "y>uuid</key>");
+    QTest::newRow("in an entity") << replacedOnce(plain, "<string>English</string>", "<string>&am" + nul + "p;</string>");
+    QTest::newRow("after the document, then a stray <") << plain + nul + "<";
+    QTest::newRow("only the end") << plain.left(plain.size() - 3) + nul + nul + nul + "<";
+    // NUL bytes put in anywhere, with more bytes after the last.
+    Random rnd(7);
+    for (int i = 0; i < 60; ++i) {
+        QByteArray xml = plain;
+        for (int k = rnd.between(1, 3); k > 0; --k)
+            xml.insert(rnd.below(xml.size() + 1), nul);
+        xml += QByteArray(rnd.between(0, 5), rnd.chance(0.5) ? '\0' : '<');
+        QTest::addRow("random %d", i) << xml;
+    }
+}
+
+void TestStreamReader::nulEndsTheDocumentAsForTheParser()
+{
+    // Only the bytes before the first NUL byte are read; the outcome is the parser's on the whole.
+    QFETCH(QByteArray, xml);
+    Loader streaming(true), tree(false);
+    const Outcome t = tree.load(xml);
+    pugi::xml_document doc;
+    const pugi::xml_parse_result whole = doc.load_buffer(xml.constData(), std::size_t(xml.size()), kWalkFlags);
+    QCOMPARE(t.result.status == LoadStatus::ParseError, !whole);
+    if (!whole) {
+        QCOMPARE(t.result.offset, qint64(whole.offset));
+        QCOMPARE(t.result.node, QString::fromUtf8(whole.description()));
+    }
+    compareOutcomes(streaming.load(xml), t);
 }
 
 void TestStreamReader::giveUpKeepsThePreviousLoadsValues_data()

@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 using namespace quendrix;
 using namespace quendrix::test;
 
@@ -219,6 +221,8 @@ void TestTextFormats::textRules_data()
     QTest::newRow("controls dropped") << QStringLiteral("A\u0001B\u001FC\u007FD\u0000E") << QStringList{QStringLiteral("ABCDE")};
     QTest::newRow("C1 controls dropped") << QStringLiteral("A\u0085B\u009FC") << QStringList{QStringLiteral("ABC")};
     QTest::newRow("a line of controls goes") << QStringLiteral("One\n\u0007\nTwo") << QStringList{QStringLiteral("One"), QStringLiteral("Two")};
+    QTest::newRow("the edges of the controls") << QStringLiteral(u"\u001F\u0020\u007E\u007F\u009F\u00A0")
+                                               << QStringList{QStringLiteral(u" ~\u00A0")};
     QTest::newRow("no-break space is text") << QStringLiteral("\u00A0") << QStringList{QStringLiteral("\u00A0")};
     QTest::newRow("ideographic space is text") << QStringLiteral("\u3000") << QStringList{QStringLiteral("\u3000")};
     QTest::newRow("letters of every script") << QStringLiteral("Gr\u00FC\u00DFe \u65E5\u672C \U0001F600")
@@ -275,6 +279,7 @@ void TestTextFormats::clockTimes_data()
     QTest::newRow("every field") << qint64(3723004) << "01:02:03,004";
     QTest::newRow("last millisecond of a day") << qint64(86399999) << "23:59:59,999";
     QTest::newRow("hours are not wrapped") << qint64(100) * 3600000 + 1 << "100:00:00,001";
+    QTest::newRow("the largest count") << std::numeric_limits<qint64>::max() << "2562047788015:12:55,807";
 }
 
 void TestTextFormats::clockTimes()

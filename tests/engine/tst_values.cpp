@@ -173,7 +173,7 @@ void TestValues::textTable()
 {
     int count = 0;
     const TextEntry *table = quendrix::textTable(&count);
-    QCOMPARE(count, 137);
+    QCOMPARE(count, 139);
     QCOMPARE(QString::fromLatin1(table[0].key), QStringLiteral("App.kDatei"));
     QCOMPARE(QString::fromLatin1(table[16].key), QStringLiteral("SprachModul.OpenButton"));
     // Without a translation every text is its English default, blanks included.
