@@ -4,10 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string_view>
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #endif
 
@@ -224,7 +225,7 @@ QByteArray fromBase64(const char *text)
     for (std::size_t i = 0; i < size; ++i) {
         const int digit = kDigits[quint8(text[i])];
         if (digit < 0) {
-#if defined(__SSE2__)
+#if defined(__SSE2__) || defined(_M_X64)
             // Line ends and indentation come in runs: pass over bytes up to the blank, 16 at a time.
             std::size_t j = i + 1;
             const __m128i blank = _mm_set1_epi8(' ');
@@ -232,7 +233,7 @@ QByteArray fromBase64(const char *text)
                 const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + j));
                 const int low = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, blank), blank));
                 if (low != 0xFFFF) {
-                    j += std::size_t(__builtin_ctz(unsigned(~low & 0xFFFF)));
+                    j += std::size_t(std::countr_zero(unsigned(~low & 0xFFFF)));
                     break;
                 }
                 j += 16;
