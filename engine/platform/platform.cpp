@@ -9,7 +9,11 @@
 #include <pwd.h>
 #include <unistd.h>
 #elif defined(Q_OS_WIN)
+#include <fcntl.h>
 #include <io.h>
+#include <windows.h>
+
+#include <cstdio>
 #endif
 
 namespace quendrix::platform {
@@ -67,6 +71,16 @@ QString flushToDisk(int handle)
     return QString();
 #endif
     return qt_error_string(errno);
+}
+
+void prepareStandardStreams()
+{
+#if defined(Q_OS_WIN)
+    ::_setmode(::_fileno(stdin), _O_BINARY);
+    ::_setmode(::_fileno(stdout), _O_BINARY);
+    ::SetConsoleOutputCP(CP_UTF8);
+    ::SetConsoleCP(CP_UTF8);
+#endif
 }
 
 QDateTime buildMoment()

@@ -16,6 +16,12 @@ bool setTypeAndCreator(const QString &path, const char type[4], const char creat
 // system's caches. Returns the system's description of a failure, or an empty text.
 QString flushToDisk(int handle);
 
+// Readies the standard streams of a command-line program before it reads or writes them: on
+// Windows, standard input and output in binary mode (a script's line ends reach a file or pipe as
+// the format writes them, not CR as CR CR LF) and the console's code pages UTF-8 (names and
+// messages show as written); elsewhere there is nothing to do.
+void prepareStandardStreams();
+
 // The moment to stamp into a new script: SOURCE_DATE_EPOCH when set, otherwise now.
 QDateTime buildMoment();
 
