@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what building and testing Quendrix needs, from Debian's packages; with --package
-# also what building and checking the Debian package needs (scripts/package.sh).
+# Installs what building and testing Quendrix needs, from Debian's packages (clang and libc++ for
+# scripts/test-libcxx.sh); with --package also what building and checking the Debian packages
+# needs (scripts/package.sh).
 set -euo pipefail
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
@@ -12,9 +13,11 @@ packages=(
     fonts-dejavu-core
     bash-completion groff-base
     ffmpeg
+    clang libc++-dev libc++abi-dev
 )
 if [ "${1:-}" = "--package" ]; then
-    packages+=(dpkg-dev file lintian appstream desktop-file-utils man-db)
+    # devscripts: hardening-check
+    packages+=(dpkg-dev file lintian appstream desktop-file-utils man-db devscripts)
 fi
 missing=()
 for p in "${packages[@]}"; do
