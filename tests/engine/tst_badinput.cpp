@@ -8,8 +8,10 @@
 
 #include <QtTest>
 
+#if defined(Q_OS_UNIX)
 #include <sys/resource.h>
 #include <sys/stat.h>
+#endif
 
 using namespace quendrix;
 using namespace quendrix::fixture;
@@ -65,12 +67,16 @@ QByteArray dictionaryEndingAt(QByteArray xml, qsizetype at)
     return xml;
 }
 
-// The peak resident memory of this process so far, in bytes.
+// The peak resident memory of this process so far, in bytes; -1 where it is not measured here.
 qint64 peakMemory()
 {
+#if defined(Q_OS_UNIX)
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return qint64(usage.ru_maxrss) * 1024;
+#else
+    return -1;
+#endif
 }
 
 } // namespace
@@ -363,7 +369,9 @@ void TestBadInput::filesThatCannotBeRead_data()
     QTest::addColumn<QString>("kind");
     QTest::newRow("missing") << "missing";
     QTest::newRow("a folder") << "folder";
+#if defined(Q_OS_UNIX)
     QTest::newRow("a named pipe") << "fifo";
+#endif
 }
 
 void TestBadInput::filesThatCannotBeRead()
@@ -373,8 +381,10 @@ void TestBadInput::filesThatCannotBeRead()
     const QString path = dir.filePath(QStringLiteral("x.dspDisc"));
     if (kind == u"folder")
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("x.dspDisc")));
+#if defined(Q_OS_UNIX)
     else if (kind == u"fifo")
         QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+#endif
     Loaded l;
     const LoadResult r = l.engine.loadFile(path);
     QCOMPARE(r.status, LoadStatus::Unreadable);
@@ -416,6 +426,8 @@ void TestBadInput::aHugeFile()
     const qint64 used = peakMemory() - before;
     QVERIFY(r.ok());
     QCOMPARE(r.clips, 500 * tracks);
+    if (before < 0)
+        QSKIP("The peak memory of a process is not measured on this system.");
     qInfo("%lld MB file, %d clips: peak memory grew by %lld MB, %.2f times the file", size >> 20, r.clips,
           used >> 20, double(used) / double(size));
     QVERIFY(used < 4 * size);
