@@ -1,14 +1,8 @@
 #include "clihost.h"
 
-#include <cstdio>
+#include "terminal.h"
 
-#if defined(_WIN32)
-#include <io.h>
-#define isatty _isatty
-#define fileno _fileno
-#else
-#include <unistd.h>
-#endif
+#include <cstdio>
 
 namespace quendrix::cli {
 
@@ -20,7 +14,7 @@ void printError(const QString &text)
     std::fflush(stderr);
 }
 
-CliHost::CliHost(IfExists ifExists) : ifExists_(ifExists), terminal_(isatty(fileno(stderr)) != 0) {}
+CliHost::CliHost(IfExists ifExists) : ifExists_(ifExists), terminal_(isTerminal(stderr)) {}
 
 void CliHost::show(ProgressWindow, const ProgressState &state)
 {
@@ -29,7 +23,7 @@ void CliHost::show(ProgressWindow, const ProgressState &state)
     QString line = state.title + QLatin1String(": ") + state.text;
     if (state.maximum > 0)
         line += QStringLiteral(" (%1/%2)").arg(state.value).arg(state.maximum + 1);
-    const QByteArray bytes = "\r\033[K" + line.left(200).toUtf8();
+    const QByteArray bytes = "\r\033[K" + escapedForTerminal(line.left(200)).toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
     std::fflush(stderr);
     progressShown_ = true;
@@ -47,7 +41,19 @@ void CliHost::close(ProgressWindow)
 void CliHost::alert(const QString &text)
 {
     close(ProgressWindow::Building);
-    printError(context_.isEmpty() ? text : context_ + QLatin1String(": ") + text);
+    printError(context_.isEmpty() ? text : shown(context_, stderr) + QLatin1String(": ") + text);
+    failed_ = true;
+}
+
+void CliHost::alertFile(const FileFailure &failure)
+{
+    close(ProgressWindow::Building);
+    const bool unreadable = failure.reading && !failure.reason.isEmpty();
+    QString line = QStringLiteral("quendrix-cli: ") + shown(failure.path, stderr) + QLatin1String(": ")
+                   + (unreadable ? QStringLiteral("cannot read the description") : failure.message);
+    if (!failure.reason.isEmpty())
+        line += QLatin1String(" (") + shown(failure.reason, stderr) + QLatin1Char(')');
+    printError(line);
     failed_ = true;
 }
 
@@ -64,6 +70,11 @@ CollisionChoice CliHost::askCollision(const QString &, const QString &)
     return CollisionChoice::Refuse;
 }
 
+CollisionChoice CliHost::askSameRunCollision(const QString &, const QString &)
+{
+    return CollisionChoice::Refuse;
+}
+
 bool CliHost::answersCollisionsQuietly() const
 {
     return ifExists_ != IfExists::Error;
@@ -72,10 +83,7 @@ bool CliHost::answersCollisionsQuietly() const
 void CliHost::fileExported(const QString &path)
 {
     close(ProgressWindow::Building);
-    const QByteArray bytes = path.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    writeStdout(shown(path, stdout).toUtf8() + '\n');
 }
 
 } // namespace quendrix::cli

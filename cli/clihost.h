@@ -20,14 +20,20 @@ public:
     bool failed() const { return failed_; }
     // Writes the path of a file written to standard output.
     void fileExported(const QString &path);
-    // Names the description that messages are about ("FILE: message"); empty: no name.
+    // Names the description that messages without a file of their own are about ("FILE:
+    // message"); empty: no name.
     void setContext(const QString &description) { context_ = description; }
 
     void show(ProgressWindow window, const ProgressState &state) override;
     void close(ProgressWindow window) override;
     void alert(const QString &text) override;
+    // "quendrix-cli: PATH: MESSAGE (REASON)"; a description that cannot be read says so in the
+    // tool's own words: "quendrix-cli: PATH: cannot read the description (REASON)".
+    void alertFile(const FileFailure &failure) override;
     // Replace or Cancel as --if-exists says; for "error" the export is refused and fails.
     CollisionChoice askCollision(const QString &message, const QString &explanation) override;
+    // A file this run wrote already is never replaced or skipped, whatever --if-exists says.
+    CollisionChoice askSameRunCollision(const QString &message, const QString &explanation) override;
     // Replace and skip answer without a word; "error" tells of the failure.
     bool answersCollisionsQuietly() const override;
 

@@ -4,6 +4,7 @@
 #include "app/pictures.h"
 #include "app/platform.h"
 #include "i18n/translations.h"
+#include "output/temporaryfiles.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -50,6 +51,8 @@ int main(int argc, char *argv[])
 {
     if (answeredInformationOption(argc, argv))
         return 0;
+    // An export interrupted by SIGTERM (a session that ends) or SIGINT leaves no hidden files.
+    quendrix::temporaryFiles::removeOnInterrupt();
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quendrix"));
     QApplication::setApplicationVersion(QStringLiteral(QUENDRIX_VERSION));

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 
@@ -17,11 +18,18 @@ class xml_document;
 namespace quendrix {
 
 // How a load ended; `message` is the text the user was shown (empty on success).
-enum class LoadStatus { Ok, Unreadable, ParseError, MissingNode, NoData };
+enum class LoadStatus {
+    Ok,          // the document is loaded, with at least one clip candidate
+    Unreadable,  // the file could not be opened or read (`reason` says why)
+    ParseError,  // the file is not well-formed XML (`line`, `offset` and `node` say where)
+    MissingNode, // a clip lacks a value the walk needs, or the document lacks its disc name
+    NoData,      // the document holds no subtitle clip
+};
 
 struct LoadResult {
     LoadStatus status = LoadStatus::Ok;
     QString message;
+    QString reason;    // Unreadable: the system's reason ("No such file or directory")
     qint64 line = 0;   // parse errors: 1-based line of the error
     qint64 offset = 0; // parse errors: byte offset of the error
     QString node;      // parse errors: what the parser was reading
@@ -77,6 +85,10 @@ public:
 
     // Loads an item description from `path`: clears the model, parses, walks, fills the lists.
     LoadResult loadFile(const QString &path, LoadOrigin origin = LoadOrigin::Drop);
+    // Loads an item description that `in` delivers (standard input, a pipe), shown as `fileName`:
+    // it is copied into a hidden temporary file as it comes, then loaded from there. A path of
+    // loadFile() that is a FIFO or a device is read the same way.
+    LoadResult loadStream(QIODevice &in, const QString &fileName);
     // Loads an item description held in memory, as if read from a file named `fileName`.
     LoadResult loadBuffer(const QByteArray &data, const QString &fileName = QString(),
                           LoadOrigin origin = LoadOrigin::Drop);
@@ -111,16 +123,20 @@ public:
     void setStreamingReader(bool on) { streaming_ = on; }
 
 private:
+    // Reads the description from `buffer`, else from `readFrom`, else from `path`; `path` and
+    // `fileName` are what the user sees.
     LoadResult load(const QByteArray *buffer, const QString &path, const QString &fileName,
-                    LoadOrigin origin);
+                    LoadOrigin origin, const QString &readFrom = QString());
     LoadResult MakeNodeList(const pugi::xml_document &doc);
     // Clears the model for a load (ClipModel::ResetVariables). The clips of a large document are
     // released on a thread of their own while the load window keeps being shown.
     void clearModel();
     // Loads with the streaming reader; false, with the model as before, when it gives up or the
     // load would end with a message, so that the tree parser loads the document instead.
-    bool loadStreaming(const QByteArray *buffer, const QString &path, const QString &fileName,
-                       LoadResult &result);
+    bool loadStreaming(const QByteArray *buffer, const QString &source, const QString &path,
+                       const QString &fileName, LoadResult &result);
+    // A load that could not read its file, told and returned.
+    LoadResult unreadable(const QString &shown, const QString &reason);
     // Fills in the file fields and the note field once a document has been read.
     void showOpened(const QString &path, const QString &fileName, const pugi::xml_document *doc);
     void prepareLists();

@@ -14,6 +14,7 @@ packages=(
     bash-completion groff-base
     ffmpeg
     clang libc++-dev libc++abi-dev
+    python3 python3-jsonschema
 )
 if [ "${1:-}" = "--package" ]; then
     # devscripts: hardening-check

@@ -47,6 +47,13 @@ public:
         alerts.append(t);
         log.append(QStringLiteral("alert"));
     }
+    // Every file failure as told, besides its message in `alerts`.
+    QList<FileFailure> fileFailures;
+    void alertFile(const FileFailure &f) override
+    {
+        fileFailures.append(f);
+        alert(f.message);
+    }
     CollisionChoice askCollision(const QString &message, const QString &) override
     {
         collisions.append(message);

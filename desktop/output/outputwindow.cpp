@@ -149,7 +149,7 @@ void WindowSTL::bExportAsDialog()
         app_.setBusy(true);
         const FileResult written = saveScriptFile(path, *format_, script());
         app_.setBusy(false);
-        if (written.ok) {
+        if (written.ok()) {
             myModified = false;
             PunktImPunkt();
             setTitle(QFileInfo(path).fileName());

@@ -14,6 +14,7 @@
 #include "api/progress.h"
 #include "api/questions.h"
 #include "model/clipmodel.h"
+#include "output/scriptfile.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -127,6 +128,8 @@ struct SaveResult {
     SaveStatus status = SaveStatus::Written;
     QString path;    // the file written, or the one that failed or was skipped
     QString message; // the text the user was shown, if any
+    QString reason;  // Failed: the system's reason or what stood in the way, if known
+    int errorCode = 0; // Failed: the errno value behind `reason`, if any
 
     friend bool operator==(const SaveResult &, const SaveResult &) = default;
 };
@@ -135,25 +138,43 @@ struct SaveResult {
 struct ExportTarget {
     bool write = false;
     QString path;
+    Placement placement = Placement::NewInFolder; // how the file meets what is at `path`
     SaveResult result; // when !write: what happened
 };
 
-// The collision rules of an export, without writing: the path in `folder` when it is free, else
-// what `questions` answer (Replace: that path; Export As...: the name given; Cancel: skipped;
-// Refuse: failed). A folder that is empty or not absolute fails with "Error while saving the
-// File.". Alerts are shown through `questions` as the result says.
-ExportTarget exportTarget(const BuiltScript &script, const QString &folder, Questions &questions);
+// The collision rules of an export, without writing: the path in `folder` under `fileName` (by
+// default the script's export file name) when it is free, else what `questions` answer (Replace:
+// that path; Export As...: the name given; Cancel: skipped; Refuse: failed). A relative folder is
+// taken from the current folder. An empty folder, an invalid name, or a symbolic link or anything
+// but a file at the name fails with "Error while saving the File." and the reason; links are never
+// followed. Alerts are shown through `questions` as the result says.
+ExportTarget exportTarget(const BuiltScript &script, const QString &folder, Questions &questions,
+                          const QString &fileName = QString());
+
+// The answer to an existing file at `path` (named `name` in the question): the target to write,
+// or the result of a Cancel, a refusal or an Export As... that was cancelled.
+ExportTarget answerCollision(const QString &name, const QString &path, Questions &questions);
 
 // Writes `script` at `target` in its format's file form; a failure alerts through `questions`.
-SaveResult writeExport(const BuiltScript &script, const QString &target, Questions &questions);
+SaveResult writeExport(const BuiltScript &script, const ExportTarget &target, Questions &questions);
 
 // exportTarget() and then writeExport(): a built script into `folder` under its export file name.
 SaveResult exportScript(const BuiltScript &script, const QString &folder, Questions &questions);
+
+// The result of a file that could not be written, told through `questions`: "Error while saving
+// the File." with the path and the reason of `file`.
+SaveResult writeFailure(const QString &path, const FileResult &file, Questions &questions);
+
+// Whether a write that failed with the system's `errorCode` means that no other file can go into
+// the same folder either: a full disk or quota, a read-only file system, a folder that is gone or
+// closed to the process.
+bool folderRefusesFiles(int errorCode);
 
 // A description that did not load.
 struct LoadFailure {
     QString path;
     QString message;
+    QString reason; // the system's reason, when the file could not be read
 
     friend bool operator==(const LoadFailure &, const LoadFailure &) = default;
 };

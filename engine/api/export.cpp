@@ -5,45 +5,64 @@
 #include "formats/outputformat.h"
 #include "i18n/texts.h"
 #include "output/scriptfile.h"
+#include "platform/platform.h"
 
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace quendrix {
 
 namespace {
-SaveResult failure(SaveStatus status, const QString &path, const QString &message, Questions &questions)
+SaveResult failure(SaveStatus status, const QString &path, const QString &message, Questions &questions,
+                   const QString &reason = QString(), int errorCode = 0)
 {
-    questions.alert(message);
-    return {status, path, message};
+    questions.alertFile({path, message, reason, false});
+    return {status, path, message, reason, errorCode};
 }
-} // namespace
 
-ExportTarget exportTarget(const BuiltScript &script, const QString &folder, Questions &questions)
+QString joined(const QString &folder, const QString &name)
 {
-    const QString name = script.exportFileName();
     QString path = folder;
     if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
         path += QLatin1Char('/');
-    path += name;
+    return path + name;
+}
+} // namespace
 
-    ExportTarget target;
-    // Without an absolute export folder the name does not resolve to a file.
-    if (folder.isEmpty() || !QFileInfo(folder).isAbsolute()) {
-        target.result = failure(SaveStatus::Failed, path, SprachModul::msgErrorSichern(), questions);
-        questions.setBusy(false);
-        return target;
+bool folderRefusesFiles(int errorCode)
+{
+    switch (errorCode) {
+    case ENOSPC:
+#if defined(EDQUOT)
+    case EDQUOT:
+#endif
+    case EROFS:
+    case ENOENT:
+    case ENOTDIR:
+    case EACCES:
+        return true;
+    default:
+        return false;
     }
-    if (!QFileInfo::exists(path))
-        return {true, path, {}};
+}
 
+SaveResult writeFailure(const QString &path, const FileResult &file, Questions &questions)
+{
+    return failure(SaveStatus::Failed, path, SprachModul::msgErrorSichern(), questions, file.error, file.errorCode);
+}
+
+ExportTarget answerCollision(const QString &name, const QString &path, Questions &questions)
+{
+    ExportTarget target;
     const QString question = SprachModul::bSaveMsg1() + name;
     switch (questions.askCollision(question, SprachModul::bSaveExplanation())) {
     case CollisionChoice::Replace:
-        return {true, path, {}};
+        return {true, path, Placement::ReplaceInFolder, {}};
     case CollisionChoice::ExportAs: {
         const QString chosen = questions.askExportFileName(name);
         if (!chosen.isEmpty())
-            return {true, chosen, {}};
+            return {true, chosen, Placement::UserPath, {}};
         target.result = failure(SaveStatus::NotSaved, path,
                                 SprachModul::msgErrorSichernAls1() + name + SprachModul::msgErrorSichernAls2(),
                                 questions);
@@ -55,27 +74,57 @@ ExportTarget exportTarget(const BuiltScript &script, const QString &folder, Ques
     case CollisionChoice::Cancel:
         break;
     }
-    target.result = {SaveStatus::Skipped, path, {}};
+    target.result = {SaveStatus::Skipped, path, {}, {}, 0};
     return target;
 }
 
-SaveResult writeExport(const BuiltScript &script, const QString &target, Questions &questions)
+ExportTarget exportTarget(const BuiltScript &script, const QString &folder, Questions &questions,
+                          const QString &fileName)
+{
+    const QString name = fileName.isEmpty() ? script.exportFileName() : fileName;
+    const QString path = joined(folder, name);
+
+    ExportTarget target;
+    const auto refuse = [&](const QString &reason, int code) {
+        target.result = failure(SaveStatus::Failed, path, SprachModul::msgErrorSichern(), questions, reason, code);
+        questions.setBusy(false);
+        return target;
+    };
+    if (folder.isEmpty())
+        return refuse(QStringLiteral("no export folder has been chosen"), ENOENT);
+    const QFileInfo at(path);
+    if (at.isSymLink())
+        return refuse(QStringLiteral("a symbolic link stands at this name"), ELOOP);
+    if (!at.exists())
+        return {true, path, Placement::NewInFolder, {}};
+    if (!at.isFile())
+        return refuse(QStringLiteral("something other than a file stands at this name"), EEXIST);
+    return answerCollision(name, path, questions);
+}
+
+SaveResult writeExport(const BuiltScript &script, const ExportTarget &target, Questions &questions)
 {
     questions.setBusy(true);
-    const FileResult written = saveScriptFile(target, *script.format, script.text);
+    const FileResult written = writeFile(scriptFile(target.path, *script.format, script.text, target.placement));
     questions.setBusy(false);
-    if (!written.ok) {
-        SaveResult result = failure(SaveStatus::Failed, target, SprachModul::msgErrorSichern(), questions);
+    if (written.status == FileStatus::Exists) {
+        // A file of that name appeared since the question was decided: it is asked about now.
+        const ExportTarget again = answerCollision(QFileInfo(target.path).fileName(), target.path, questions);
+        return again.write ? writeExport(script, again, questions) : again.result;
+    }
+    if (!written.ok()) {
+        SaveResult result = writeFailure(target.path, written, questions);
         questions.setBusy(false);
         return result;
     }
-    return {SaveStatus::Written, target, {}};
+    platform::flushFolder(QFileInfo(target.path).path());
+    return {SaveStatus::Written, target.path, {}, {}, 0};
 }
 
 SaveResult exportScript(const BuiltScript &script, const QString &folder, Questions &questions)
 {
     const ExportTarget target = exportTarget(script, folder, questions);
-    return target.write ? writeExport(script, target.path, questions) : target.result;
+    return target.write ? writeExport(script, target, questions) : target.result;
 }
 
 void CommandReport::add(const BuiltScript &script, const SaveResult &result)

@@ -4,6 +4,7 @@
 #include "engine.h"
 
 #include "i18n/texts.h"
+#include "input/spool.h"
 #include "model/blob.h"
 #include "model/clipappender.h"
 #include "model/plistnavigation.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -72,6 +74,21 @@ struct TextWriter : pugi::xml_writer {
     void write(const void *data, size_t size) override { text.append(static_cast<const char *>(data), qsizetype(size)); }
 };
 
+// Why the file at `path` cannot be read, in the system's words.
+QString readFailure(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return qt_error_string(EISDIR);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    char byte = 0;
+    if (file.read(&byte, 1) < 0)
+        return file.errorString();
+    return info.exists() && !info.isFile() ? QStringLiteral("not a regular file") : qt_error_string(EIO);
+}
+
 } // namespace
 
 void Engine::clearModel()
@@ -93,7 +110,36 @@ void Engine::clearModel()
 
 LoadResult Engine::loadFile(const QString &path, LoadOrigin origin)
 {
-    return load(nullptr, path, QFileInfo(path).fileName(), origin);
+    const QFileInfo info(path);
+    // A FIFO, a pipe or a device has no size to read ahead by: it is copied as it comes.
+    if (info.exists() && !info.isFile() && !info.isDir()) {
+        QFile in(path);
+        if (in.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+            const SpooledFile copy(in);
+            if (copy.ok())
+                return load(nullptr, path, info.fileName(), origin, copy.path());
+            return unreadable(path, copy.error());
+        }
+    }
+    return load(nullptr, path, info.fileName(), origin);
+}
+
+LoadResult Engine::loadStream(QIODevice &in, const QString &fileName)
+{
+    const SpooledFile copy(in);
+    if (!copy.ok())
+        return unreadable(fileName, copy.error());
+    return load(nullptr, QString(), fileName, LoadOrigin::Drop, copy.path());
+}
+
+LoadResult Engine::unreadable(const QString &shown, const QString &reason)
+{
+    LoadResult r;
+    r.status = LoadStatus::Unreadable;
+    r.message = SprachModul::msgErrorSichern();
+    r.reason = reason;
+    questions_.alertFile({shown, r.message, r.reason, true});
+    return r;
 }
 
 LoadResult Engine::loadBuffer(const QByteArray &data, const QString &fileName, LoadOrigin origin)
@@ -102,8 +148,10 @@ LoadResult Engine::loadBuffer(const QByteArray &data, const QString &fileName, L
 }
 
 LoadResult Engine::load(const QByteArray *buffer, const QString &path, const QString &fileName,
-                        LoadOrigin origin)
+                        LoadOrigin origin, const QString &readFrom)
 {
+    const QString source = readFrom.isEmpty() ? path : readFrom;
+    const QString shown = path.isEmpty() ? fileName : path;
     // The window shows first: releasing the clips of a large document before takes a moment.
     questions_.setBusy(true);
     loading_ = {SprachModul::LadeBar_FensterTitel(), SprachModul::LadeBar_Text1(),
@@ -111,25 +159,25 @@ LoadResult Engine::load(const QByteArray *buffer, const QString &path, const QSt
     progress(ProgressWindow::Loading, true);
     clearModel();
 
-    const auto finish = [this](LoadResult result) {
+    const auto finish = [this, &shown](LoadResult result) {
         progress_.close(ProgressWindow::Loading);
         questions_.setBusy(false);
         if (!result.message.isEmpty())
-            questions_.alert(result.message);
+            questions_.alertFile({shown, result.message, result.reason, true});
         return result;
     };
 
     auto doc = std::make_unique<pugi::xml_document>();
     const unsigned flags = m_.ShowXML ? kParseFlags : kWalkFlags;
     // Only a regular file is read: a folder has no size to read, and a pipe would wait forever.
-    const bool readable = buffer || QFileInfo(path).isFile();
+    const bool readable = buffer || QFileInfo(source).isFile();
     // Without the XML view no tree is needed: the streaming reader loads what it understands.
     LoadResult streamed;
-    if (readable && !m_.ShowXML && streaming_ && loadStreaming(buffer, path, fileName, streamed))
+    if (readable && !m_.ShowXML && streaming_ && loadStreaming(buffer, source, path, fileName, streamed))
         return finish(streamed);
     // The tree parser takes its time in one call, with nothing to report; it runs on a thread of
     // its own while the load window keeps repainting here.
-    const auto parse = [&doc, buffer, flags, file = QFile::encodeName(path)] {
+    const auto parse = [&doc, buffer, flags, file = QFile::encodeName(source)] {
         return buffer ? doc->load_buffer(buffer->constData(), size_t(buffer->size()), flags)
                       : doc->load_file(file.constData(), flags);
     };
@@ -140,6 +188,7 @@ LoadResult Engine::load(const QByteArray *buffer, const QString &path, const QSt
         LoadResult r;
         r.status = LoadStatus::Unreadable;
         r.message = SprachModul::msgErrorSichern();
+        r.reason = readFailure(source);
         return finish(r);
     }
     if (!parsed) {
@@ -147,7 +196,7 @@ LoadResult Engine::load(const QByteArray *buffer, const QString &path, const QSt
         r.status = LoadStatus::ParseError;
         r.offset = parsed.offset;
         r.line = buffer ? lineOfOffset(buffer->constData(), buffer->size(), parsed.offset)
-                        : lineOfOffset(path, parsed.offset);
+                        : lineOfOffset(source, parsed.offset);
         r.node = QString::fromUtf8(parsed.description());
         const QString lineLabel = origin == LoadOrigin::OpenDialog ? QStringLiteral("Error in Line: ")
                                                                    : QStringLiteral("Error in Line ");

@@ -12,8 +12,8 @@
 
 namespace quendrix {
 
-bool Engine::loadStreaming(const QByteArray *buffer, const QString &path, const QString &fileName,
-                           LoadResult &result)
+bool Engine::loadStreaming(const QByteArray *buffer, const QString &source, const QString &path,
+                           const QString &fileName, LoadResult &result)
 {
     // A give-up leaves the model as the tree parser expects to find it.
     const QString format = m_.myFormat;
@@ -46,7 +46,7 @@ bool Engine::loadStreaming(const QByteArray *buffer, const QString &path, const 
         }
     } else {
         // The next piece is read while the reader works on this one.
-        ReadAhead file(path, std::size_t(kChunk));
+        ReadAhead file(source, std::size_t(kChunk));
         const qint64 total = file.size();
         qint64 done = 0;
         ReadAhead::Piece piece;

@@ -20,6 +20,8 @@ QString withoutBlanks(QString s)
     return s.remove(QLatin1Char(' '));
 }
 
+} // namespace
+
 QString safeForFileName(QString s)
 {
 #if defined(Q_OS_WIN)
@@ -36,7 +38,6 @@ QString safeForFileName(QString s)
             c = QLatin1Char('_');
     return s;
 }
-} // namespace
 
 QString shortName(const QString &disc, const QString &track, const QString &streamNr, QStringView extension)
 {

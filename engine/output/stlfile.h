@@ -19,6 +19,10 @@ FileResult saveStlFile(const QString &path, const QString &script);
 QString exportFileName(const QString &disc, const QString &track, const QString &streamNr,
                        QStringView extension = u"stl");
 
+// `text` with every character a file name cannot hold here ("/", NUL; on Windows also the
+// reserved ones) replaced by "_".
+QString safeForFileName(QString text);
+
 // The same name as the user sees it (window titles): blanks removed, nothing else changed.
 QString shortName(const QString &disc, const QString &track, const QString &streamNr,
                   QStringView extension = u"stl");

@@ -8,6 +8,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -77,26 +78,34 @@ struct WriteQueue::State {
             ++writing[next.key];
             ++busy;
             lock.unlock();
-            Written w{next.ticket, next.file.path, write(next.file)};
+            Written w{next.ticket, next.file.path, write(next.file), {}};
+            if (w.result.status == FileStatus::Exists)
+                w.file = std::move(next.file);
             next.file = {};
             lock.lock();
             --busy;
             release(writing, next.key);
             release(unwritten, next.key);
-            if (w.ticket == nextResult) {
-                done.append(std::move(w));
-                ++nextResult;
-                for (auto it = early.begin(); it != early.end() && it->first == nextResult; it = early.erase(it)) {
-                    done.append(std::move(it->second));
-                    ++nextResult;
-                }
-            } else {
-                early.emplace(w.ticket, std::move(w));
-            }
+            finish(std::move(w));
             finished.notify_all();
             // A file to the same path may have been waiting for this one.
             if (!queued.empty())
                 wake.notify_all();
+        }
+    }
+
+    // Puts the result `w` in its place; the caller holds the lock.
+    void finish(Written w)
+    {
+        if (w.ticket != nextResult) {
+            early.emplace(w.ticket, std::move(w));
+            return;
+        }
+        done.append(std::move(w));
+        ++nextResult;
+        for (auto it = early.begin(); it != early.end() && it->first == nextResult; it = early.erase(it)) {
+            done.append(std::move(it->second));
+            ++nextResult;
         }
     }
 };
@@ -146,6 +155,20 @@ QList<WriteQueue::Written> WriteQueue::finishAll()
     std::unique_lock lock(d->mutex);
     d->finished.wait(lock, [&] { return d->queued.empty() && d->busy == 0; });
     return std::exchange(d->done, {});
+}
+
+void WriteQueue::cancelQueued(const QString &reason)
+{
+    {
+        const std::lock_guard lock(d->mutex);
+        while (!d->queued.empty()) {
+            Queued q = std::move(d->queued.front());
+            d->queued.pop_front();
+            State::release(d->unwritten, q.key);
+            d->finish({q.ticket, q.file.path, {FileStatus::Failed, reason, ECANCELED}, {}});
+        }
+    }
+    d->finished.notify_all();
 }
 
 bool WriteQueue::isWriting(const QString &path) const

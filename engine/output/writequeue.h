@@ -22,6 +22,7 @@ public:
         qint64 ticket = 0; // the file's place in the queue, counted from 0
         QString path;
         FileResult result;
+        FileToWrite file;  // the file itself when the result is Exists, so that it can be placed again
     };
     using WriteFunction = std::function<FileResult(const FileToWrite &)>;
 
@@ -40,6 +41,10 @@ public:
     // Waits until every file queued so far is written and returns the results not taken yet, in
     // queue order.
     QList<Written> finishAll();
+    // Starts no more files: every file queued and not yet started is given up, with the result
+    // Failed, `reason` and the error code ECANCELED. Files being written finish. Later files are
+    // queued and written as before.
+    void cancelQueued(const QString &reason);
     // Whether a queued file that is not written yet goes to `path`.
     bool isWriting(const QString &path) const;
     // Files queued whose results have not been taken.

@@ -1,5 +1,6 @@
 #include "platform.h"
 
+#include <QFile>
 #include <QtGlobal>
 
 #include <cerrno>
@@ -80,6 +81,26 @@ void prepareStandardStreams()
     ::_setmode(::_fileno(stdout), _O_BINARY);
     ::SetConsoleOutputCP(CP_UTF8);
     ::SetConsoleCP(CP_UTF8);
+#endif
+}
+
+QString flushFolder(const QString &path)
+{
+#if defined(Q_OS_UNIX)
+    const int folder = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return qt_error_string(errno);
+    int r = 0;
+    do
+        r = ::fsync(folder);
+    while (r != 0 && errno == EINTR);
+    const int code = errno;
+    ::close(folder);
+    // Some file systems cannot flush a folder; their renames need no flush to last.
+    return r == 0 || code == EINVAL ? QString() : qt_error_string(code);
+#else
+    Q_UNUSED(path);
+    return QString();
 #endif
 }
 

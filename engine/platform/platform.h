@@ -22,6 +22,11 @@ QString flushToDisk(int handle);
 // messages show as written); elsewhere there is nothing to do.
 void prepareStandardStreams();
 
+// Waits until the names in the folder `path` (files made, renamed or removed there) are on the disk
+// itself, so that files renamed into place survive a crash. Nothing to do where the system keeps
+// no such order; returns the system's description of a failure, or an empty text.
+QString flushFolder(const QString &path);
+
 // The moment to stamp into a new script: SOURCE_DATE_EPOCH when set, otherwise now.
 QDateTime buildMoment();
 

@@ -327,6 +327,26 @@
         <source>Export</source>
         <translation>Exportieren</translation>
     </message>
+    <message id="SprachModul.bSaveSameRunMsg1">
+        <source>This export has already written a file with the name </source>
+        <translation>Dieser Export hat bereits eine Datei geschrieben mit dem Namen </translation>
+    </message>
+    <message id="SprachModul.bSaveSameRunMsg2">
+        <source> for </source>
+        <translation> für </translation>
+    </message>
+    <message id="SprachModul.bSaveSameRunExplanation">
+        <source>Two streams give the same file name. Would you like to save this one under a new name?</source>
+        <translation>Zwei Streams ergeben denselben Dateinamen. Möchten Sie diesen unter einem neuen Namen sichern?</translation>
+    </message>
+    <message id="SprachModul.bSaveSameRunReason">
+        <source> gives the same file name</source>
+        <translation> ergibt denselben Dateinamen</translation>
+    </message>
+    <message id="SprachModul.bSaveStoppedReason">
+        <source>not written: the export stopped</source>
+        <translation>nicht geschrieben: der Export wurde angehalten</translation>
+    </message>
     <message id="SprachModul.bCanelCloseMsg1">
         <source>Woud you like save theChanges in </source>
         <translation>Möchten Sie die Änderungen in </translation>

@@ -140,10 +140,16 @@ void TestCli::listAsJson()
     const QJsonArray tracks = o.value(QStringLiteral("tracks")).toArray();
     QCOMPARE(tracks.size(), 2);
     QCOMPARE(tracks[0].toObject().value(QStringLiteral("name")).toString(), QStringLiteral("Main Movie"));
-    QCOMPARE(tracks[0].toObject().value(QStringLiteral("streams")).toVariant().toStringList(),
-             (QStringList{QStringLiteral("1 (English)"), QStringLiteral("2 (German)")}));
-    QCOMPARE(tracks[1].toObject().value(QStringLiteral("streams")).toVariant().toStringList(),
-             QStringList{QStringLiteral("1 (English)")});
+    const auto stream = [](const char *number, const char *language) {
+        return QJsonObject{{QStringLiteral("number"), QLatin1String(number)},
+                           {QStringLiteral("language"), QLatin1String(language)},
+                           {QStringLiteral("label"), QStringLiteral("%1 (%2)").arg(QLatin1String(number), QLatin1String(language))}};
+    };
+    QCOMPARE(tracks[0].toObject().value(QStringLiteral("streams")).toArray(),
+             (QJsonArray{stream("1", "English"), stream("2", "German")}));
+    QCOMPARE(tracks[1].toObject().value(QStringLiteral("streams")).toArray(), QJsonArray{stream("1", "English")});
+    QCOMPARE(o.value(QStringLiteral("schemaVersion")).toInt(), 1);
+    QCOMPARE(o.value(QStringLiteral("framesPerSecond")).toDouble(), 29.97);
     QCOMPARE(o.value(QStringLiteral("languages")).toVariant().toStringList(),
              (QStringList{QStringLiteral("English"), QStringLiteral("German")}));
     QCOMPARE(o.value(QStringLiteral("streamNumbers")).toVariant().toStringList(),
@@ -319,10 +325,13 @@ void TestCli::exportFailures_data()
     QTest::addColumn<bool>("full");      // a size limit stops every write
     QTest::addColumn<QString>("track");  // the first track's name
     QTest::addColumn<int>("failures");   // of the three streams
-    QTest::newRow("missing folder") << "no/such/folder" << false << "Main Movie" << 3;
-    QTest::newRow("folder is a file") << "FILE" << false << "Main Movie" << 3;
-    QTest::newRow("disk full") << "" << true << "Main Movie" << 3;
-    QTest::newRow("name too long") << "" << false << QString(300, u'x') << 2;
+    QTest::addColumn<QString>("reason"); // of every failure
+    QTest::addColumn<bool>("stops");     // the folder takes no file: one line for those not tried
+    QTest::newRow("missing folder") << "no/such/folder" << false << "Main Movie" << 3 << "No such file or directory"
+                                    << true;
+    QTest::newRow("folder is a file") << "FILE" << false << "Main Movie" << 3 << "Not a directory" << true;
+    QTest::newRow("file size limit") << "" << true << "Main Movie" << 3 << "File too large" << false;
+    QTest::newRow("name too long") << "" << false << QString(300, u'x') << 2 << "File name too long" << false;
 }
 
 void TestCli::exportFailures()
@@ -331,6 +340,8 @@ void TestCli::exportFailures()
     QFETCH(bool, full);
     QFETCH(QString, track);
     QFETCH(int, failures);
+    QFETCH(QString, reason);
+    QFETCH(bool, stops);
     QTemporaryDir out;
     Description d = sample();
     d.tracks[0].name = track;
@@ -358,7 +369,19 @@ void TestCli::exportFailures()
     }
 
     QCOMPARE(r.status, 1);
-    QCOMPARE(r.err, QByteArray("Error while saving the File.\n").repeated(failures));
+    // Each failure names its file and the system's reason; a folder that takes no file is told
+    // once, with one line for the files after it.
+    const QStringList lines = QString::fromUtf8(r.err).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), stops ? 2 : failures);
+    const QString first = QStringLiteral("quendrix-cli: %1/SummerTrip-Trk%2-Str1.stl").arg(exportFolder, QString(track).remove(u' '));
+    QVERIFY2(lines[0].startsWith(first), qPrintable(lines[0]));
+    for (const QString &line : lines.mid(0, stops ? 1 : failures))
+        QVERIFY2(line.startsWith(QStringLiteral("quendrix-cli: ") + exportFolder + QLatin1Char('/'))
+                     && line.endsWith(QStringLiteral(": Error while saving the File. (%1)").arg(reason)),
+                 qPrintable(line));
+    if (stops)
+        QCOMPARE(lines[1], QStringLiteral("quendrix-cli: the export stopped after %1 (%2): 2 more files not written")
+                               .arg(first.mid(14), reason));
     QCOMPARE(int(r.out.count('\n')), 3 - failures);
     QCOMPARE(readFile(description), original);
     // Only the one stream whose name fits is written, over the existing file.
@@ -400,11 +423,11 @@ void TestCli::severalDescriptions_data()
         << QStringList{QStringLiteral("--stream-number"), QStringLiteral("2")} << 1
         << QStringList{QStringLiteral("SummerTrip-TrkMainMovie-Str2.stl")}
         << QByteArray("quendrix-cli: WINTER has no subtitle stream '2'\n"
-                      "MISSING: Error while saving the File.\n");
+                      "quendrix-cli: MISSING: cannot read the description (No such file or directory)\n");
     QTest::newRow("a broken one first") << QStringList{QStringLiteral("BROKEN"), QStringLiteral("WINTER")}
                                         << QStringList{QStringLiteral("--language"), QStringLiteral("french")} << 1
                                         << QStringList{QStringLiteral("WinterTrip-TrkFilm-Str1.stl")}
-                                        << QByteArray("BROKEN: Error while loading File: \n\nError in Line 1\n"
+                                        << QByteArray("quendrix-cli: BROKEN: Error while loading File: \n\nError in Line 1\n"
                                                       "Error in Node No document element found\n");
     QTest::newRow("one lacks the language")
         << QStringList{QStringLiteral("SUMMER"), QStringLiteral("WINTER")}
@@ -506,7 +529,9 @@ void TestCli::jsonReport()
     QCOMPARE(error.error, QJsonParseError::NoError);
     QCOMPARE(o.keys(),
              (QStringList{QStringLiteral("descriptions"), QStringLiteral("exitStatus"), QStringLiteral("files"),
-                          QStringLiteral("format"), QStringLiteral("graphicClipsLeftOut")}));
+                          QStringLiteral("format"), QStringLiteral("graphicClipsLeftOut"),
+                          QStringLiteral("schemaVersion")}));
+    QCOMPARE(o.value(QStringLiteral("schemaVersion")).toInt(), 1);
     QCOMPARE(o.value(QStringLiteral("exitStatus")).toInt(), status);
     QCOMPARE(o.value(QStringLiteral("format")).toString(), format);
     QCOMPARE(o.value(QStringLiteral("graphicClipsLeftOut")).toInt(), leftOut);
@@ -516,20 +541,24 @@ void TestCli::jsonReport()
     if (missing)
         descriptions.append(QJsonObject{{QStringLiteral("description"), gone},
                                         {QStringLiteral("status"), QStringLiteral("failed")},
-                                        {QStringLiteral("message"), QStringLiteral("Error while saving the File.")}});
+                                        {QStringLiteral("message"), QStringLiteral("Error while saving the File.")},
+                                        {QStringLiteral("reason"), QStringLiteral("No such file or directory")}});
     QCOMPARE(o.value(QStringLiteral("descriptions")).toArray(), descriptions);
 
     const struct {
-        const char *track, *stream, *name;
+        const char *track, *number, *language, *name;
         int clips, leftOut;
-    } streams[] = {{"Main Movie", "1 (English)", "SummerTrip-TrkMainMovie-Str1.", 4, leftOut},
-                   {"Main Movie", "2 (German)", "SummerTrip-TrkMainMovie-Str2.", 1, 0},
-                   {"Extras", "1 (English)", "SummerTrip-TrkExtras-Str1.", 1, 0}};
+    } streams[] = {{"Main Movie", "1", "English", "SummerTrip-TrkMainMovie-Str1.", 4, leftOut},
+                   {"Main Movie", "2", "German", "SummerTrip-TrkMainMovie-Str2.", 1, 0},
+                   {"Extras", "1", "English", "SummerTrip-TrkExtras-Str1.", 1, 0}};
     QJsonArray files;
     for (const auto &s : streams) {
         QJsonObject expected{{QStringLiteral("description"), file_},
                              {QStringLiteral("track"), QLatin1String(s.track)},
-                             {QStringLiteral("stream"), QLatin1String(s.stream)},
+                             {QStringLiteral("stream"),
+                              QJsonObject{{QStringLiteral("number"), QLatin1String(s.number)},
+                                          {QStringLiteral("language"), QLatin1String(s.language)},
+                                          {QStringLiteral("label"), QStringLiteral("%1 (%2)").arg(QLatin1String(s.number), QLatin1String(s.language))}}},
                              {QStringLiteral("path"), folder.filePath(QLatin1String(s.name) + format)},
                              {QStringLiteral("status"), QStringLiteral("written")},
                              {QStringLiteral("clips"), s.clips},
@@ -657,13 +686,14 @@ void TestCli::loadFailures_data()
     QTest::addColumn<QByteArray>("content"); // null: the file does not exist; FOLDER: a folder of that name
     QTest::addColumn<QByteArray>("message");
     const QByteArray unreadable("Error while saving the File.\n");
+    const QByteArray missing("cannot read the description (No such file or directory)\n");
     const QByteArray noData("Sorry, there is no data in this Item-Description\n");
     const QByteArray noElement("Error while loading File: \n\nError in Line 1\nError in Node No document element found\n");
     QTest::newRow("no data") << QByteArray("<plist version=\"1.0\"><dict/></plist>") << noData;
     QTest::newRow("malformed") << QByteArray("<plist>\n<dict>\n</plist>")
                                << QByteArray("Error while loading File: \n\nError in Line 3\nError in Node Start-end tags mismatch\n");
-    QTest::newRow("missing file") << QByteArray() << unreadable;
-    QTest::newRow("a folder") << QByteArray("FOLDER") << unreadable;
+    QTest::newRow("missing file") << QByteArray() << missing;
+    QTest::newRow("a folder") << QByteArray("FOLDER") << QByteArray("cannot read the description (Is a directory)\n");
     QTest::newRow("empty file") << QByteArray("") << noElement;
     QTest::newRow("not XML") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)
                              << QByteArray("Error while loading File: \n\nError in Line 3\nError in Node No document element found\n");
@@ -702,7 +732,7 @@ void TestCli::loadFailures()
                                     QStringList{QStringLiteral("export"), path, QStringLiteral("--all")}}) {
         const Run r = cli(args);
         QCOMPARE(r.status, 1);
-        QCOMPARE(r.err, message);
+        QCOMPARE(r.err, "quendrix-cli: " + QFile::encodeName(path) + ": " + message);
         QCOMPARE(r.out, QByteArray());
     }
 }

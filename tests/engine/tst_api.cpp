@@ -478,7 +478,8 @@ void TestApi::exportFolders_data()
     QTest::newRow("folder with its separator") << "<tmp>/" << int(SaveStatus::Written) << QStringList()
                                                << QList<bool>{true, false};
     QTest::newRow("no folder") << "" << int(SaveStatus::Failed) << error << QList<bool>{false};
-    QTest::newRow("relative folder") << "out" << int(SaveStatus::Failed) << error << QList<bool>{false};
+    // A relative folder is taken from the current folder, which has no "out" here.
+    QTest::newRow("relative folder") << "out" << int(SaveStatus::Failed) << error << QList<bool>{true, false, false};
     QTest::newRow("folder that does not exist") << "<tmp>/no/such" << int(SaveStatus::Failed) << error
                                                 << QList<bool>{true, false, false};
 }
@@ -556,9 +557,9 @@ void TestApi::reportExitStatus()
     built.format = &stlFormat();
     built.graphicClipsLeftOut = 1;
     for (int st : statuses)
-        report.add(built, SaveResult{SaveStatus(st), QStringLiteral("f"), QString()});
+        report.add(built, SaveResult{SaveStatus(st), QStringLiteral("f"), QString(), QString(), 0});
     for (int k = 0; k < failedLoads; ++k)
-        report.failedLoads.append({QStringLiteral("d.dspDisc"), QStringLiteral("Error")});
+        report.failedLoads.append({QStringLiteral("d.dspDisc"), QStringLiteral("Error"), QString()});
     QCOMPARE(report.allWritten(), allWritten);
     QCOMPARE(report.exitStatus(), exitStatus);
     QCOMPARE(report.graphicClipsLeftOut, int(statuses.size()));
@@ -570,13 +571,13 @@ void TestApi::reportMerges()
     built.format = &stlFormat();
     built.graphicClipsLeftOut = 2;
     CommandReport first;
-    first.add(built, {SaveStatus::Written, QStringLiteral("a.srt"), QString()});
+    first.add(built, {SaveStatus::Written, QStringLiteral("a.srt"), QString(), QString(), 0});
     CommandReport second;
-    second.failedLoads.append({QStringLiteral("b.dspDisc"), QStringLiteral("Error while loading File: ")});
-    second.add(built, {SaveStatus::Skipped, QStringLiteral("c.srt"), QString()});
+    second.failedLoads.append({QStringLiteral("b.dspDisc"), QStringLiteral("Error while loading File: "), QString()});
+    second.add(built, {SaveStatus::Skipped, QStringLiteral("c.srt"), QString(), QString(), 0});
     first.add(second);
-    QCOMPARE(first.results, (QList<SaveResult>{{SaveStatus::Written, QStringLiteral("a.srt"), QString()},
-                                               {SaveStatus::Skipped, QStringLiteral("c.srt"), QString()}}));
+    QCOMPARE(first.results, (QList<SaveResult>{{SaveStatus::Written, QStringLiteral("a.srt"), QString(), QString(), 0},
+                                               {SaveStatus::Skipped, QStringLiteral("c.srt"), QString(), QString(), 0}}));
     QCOMPARE(first.failedLoads, second.failedLoads);
     QCOMPARE(first.graphicClipsLeftOut, 4);
     QCOMPARE(first.exitStatus(), 1);

@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #endif
 
+#include <thread>
+
 using namespace quendrix;
 using namespace quendrix::fixture;
 using quendrix::test::RecordingHost;
@@ -95,6 +97,8 @@ private slots:
     void nestedAMillionDeep();
     void filesThatCannotBeRead_data();
     void filesThatCannotBeRead();
+    void pipesAreReadAsTheyCome_data();
+    void pipesAreReadAsTheyCome();
     void aHugeFile();
 };
 
@@ -367,31 +371,72 @@ void TestBadInput::nestedAMillionDeep()
 void TestBadInput::filesThatCannotBeRead_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("missing") << "missing";
-    QTest::newRow("a folder") << "folder";
-#if defined(Q_OS_UNIX)
-    QTest::newRow("a named pipe") << "fifo";
-#endif
+    QTest::addColumn<QString>("reason"); // as the system says it
+    QTest::newRow("missing") << "missing" << "No such file or directory";
+    QTest::newRow("a folder") << "folder" << "Is a directory";
 }
 
 void TestBadInput::filesThatCannotBeRead()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("x.dspDisc"));
     if (kind == u"folder")
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("x.dspDisc")));
-#if defined(Q_OS_UNIX)
-    else if (kind == u"fifo")
-        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-#endif
     Loaded l;
     const LoadResult r = l.engine.loadFile(path);
     QCOMPARE(r.status, LoadStatus::Unreadable);
     QCOMPARE(r.message, kMissingNode);
+    QCOMPARE(r.reason, reason);
     QCOMPARE(l.host.alerts, QStringList{kMissingNode});
+    QCOMPARE(l.host.fileFailures.size(), qsizetype(1));
+    QCOMPARE(l.host.fileFailures[0].path, path);
+    QCOMPARE(l.host.fileFailures[0].reason, reason);
+    QCOMPARE(l.host.fileFailures[0].reading, true);
     QCOMPARE(l.host.busy, false);
     QCOMPARE(l.engine.model().maxID, 0);
+}
+
+void TestBadInput::pipesAreReadAsTheyCome_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("status");
+    QTest::newRow("a description") << writeDescription(fourClips()) << int(LoadStatus::Ok);
+    QTest::newRow("not XML") << QByteArray("no description") << int(LoadStatus::ParseError);
+    QTest::newRow("nothing") << QByteArray() << int(LoadStatus::ParseError);
+}
+
+void TestBadInput::pipesAreReadAsTheyCome()
+{
+    // A FIFO, as a shell's process substitution gives one: it is read to its end, in small
+    // pieces from another thread, and loads as the same bytes from a file do.
+#if !defined(Q_OS_UNIX)
+    QSKIP("Named pipes are made with POSIX calls.");
+#else
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, status);
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("fifo.dspDisc"));
+    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    std::thread writer([&] {
+        QFile out(fifo);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return;
+        for (qsizetype at = 0; at < bytes.size(); at += 1000)
+            out.write(bytes.mid(at, 1000));
+    });
+    Loaded fromPipe;
+    const LoadResult r = fromPipe.engine.loadFile(fifo);
+    writer.join();
+    QCOMPARE(int(r.status), status);
+    QCOMPARE(fromPipe.host.openedPath.isEmpty(), status != int(LoadStatus::Ok));
+    Loaded fromMemory;
+    QCOMPARE(int(fromMemory.load(bytes).status), status);
+    QCOMPARE(test::clipRows(fromPipe.engine.model()), test::clipRows(fromMemory.engine.model()));
+    // Nothing of the copy is left behind.
+    QCOMPARE(QDir::temp().entryList({QStringLiteral(".quendrix-input-*")}, QDir::Files | QDir::Hidden), QStringList());
+#endif
 }
 
 void TestBadInput::aHugeFile()

@@ -22,6 +22,7 @@ namespace {
 class ScriptedQuestions : public Questions {
 public:
     QList<CollisionChoice> collisions; // answers in order; Cancel once they run out
+    QList<CollisionChoice> sameRun;    // answers about files of the run itself; Refuse once they run out
     QStringList names;                 // Export As... answers in order; "" once they run out
     QStringList log;
     bool quiet = false;   // the answers are a standing choice: nothing is asked or told
@@ -32,6 +33,11 @@ public:
     {
         (quiet ? answered : log) << QStringLiteral("ask: ") + message;
         return collisions.isEmpty() ? CollisionChoice::Cancel : collisions.takeFirst();
+    }
+    CollisionChoice askSameRunCollision(const QString &message, const QString &) override
+    {
+        log << QStringLiteral("same run: ") + message;
+        return sameRun.isEmpty() ? CollisionChoice::Refuse : sameRun.takeFirst();
     }
     QString askExportFileName(const QString &suggested) override
     {
@@ -183,7 +189,14 @@ private slots:
     void sameAsOneAtATime();
     void failedFilesInTheirPlace_data();
     void failedFilesInTheirPlace();
-    void aNameStillBeingWrittenExists();
+    void aRunNeverOverwritesItself_data();
+    void aRunNeverOverwritesItself();
+    void aNameFreedByAFailureIsNotTheRuns();
+    void aFileThatAppearsMeanwhileIsAskedAbout_data();
+    void aFileThatAppearsMeanwhileIsAskedAbout();
+    void aFolderThatTakesNoFileStopsTheBatch_data();
+    void aFolderThatTakesNoFileStopsTheBatch();
+    void stopStartsNoOtherFile();
     void oneBatchAfterAnother();
     void quietAnswersSameAsOneAtATime_data();
     void quietAnswersSameAsOneAtATime();
@@ -212,15 +225,7 @@ void TestBatchExport::sameAsOneAtATime_data()
         << QStringList{QStringLiteral("other.stl")} << "";
     QTest::newRow("Export As... cancelled, then refused")
         << four << QStringList{main2, extras1} << QList<C>{C::ExportAs, C::Refuse} << QStringList() << "";
-    QTest::newRow("the same name twice")
-        << QList<BuiltScript>{four[0], script(QStringLiteral("Ma in"), QStringLiteral("1"), "again"), four[1],
-                              script(QStringLiteral("M ain"), QStringLiteral("1"), "third")}
-        << QStringList() << QList<C>{C::Replace, C::Cancel} << QStringList() << "";
-    QTest::newRow("Export As... onto a later name")
-        << four << QStringList{main1} << QList<C>{C::ExportAs, C::Replace} << QStringList{main2} << "";
-    QTest::newRow("folder does not exist") << four << QStringList() << QList<C>() << QStringList() << "not/there";
     QTest::newRow("no folder") << four << QStringList() << QList<C>() << QStringList() << "(none)";
-    QTest::newRow("relative folder") << four << QStringList() << QList<C>() << QStringList() << "(relative)";
 }
 
 void TestBatchExport::sameAsOneAtATime()
@@ -294,26 +299,184 @@ void TestBatchExport::failedFilesInTheirPlace()
     QCOMPARE(batch.heard, batch.results);
 }
 
-void TestBatchExport::aNameStillBeingWrittenExists()
+void TestBatchExport::aRunNeverOverwritesItself_data()
 {
-    // Two tracks whose names differ only in blanks share a file name: the second meets the
-    // question about an existing file even while the first is still on its way to the disk.
-    ScriptedQuestions questions;
-    questions.collisions = {CollisionChoice::Replace};
+    // Two tracks whose names differ only in blanks share a file name. The second stream meets the
+    // file of the first, written or still on its way: it is asked about as a file of this run,
+    // which a front end without dialogs refuses, and Replace is never taken.
+    QTest::addColumn<bool>("quiet");                   // existing files answered by a standing choice
+    QTest::addColumn<QList<CollisionChoice>>("answers"); // about the file of the run
+    QTest::addColumn<int>("status");                   // of the second stream
+    QTest::addColumn<QStringList>("folder");
+    using C = CollisionChoice;
+    const QString first = QStringLiteral("Disc-TrkMainMovie-Str1.stl=efbbbf6669727374");
+    const QString other = QStringLiteral("other.stl=efbbbf7365636f6e64");
+    QTest::newRow("refused") << false << QList<C>{} << int(SaveStatus::Failed) << QStringList{first};
+    QTest::newRow("refused, with --if-exists replace") << true << QList<C>{} << int(SaveStatus::Failed)
+                                                     << QStringList{first};
+    QTest::newRow("Replace is not a choice") << false << QList<C>{C::Replace} << int(SaveStatus::Failed)
+                                             << QStringList{first};
+    QTest::newRow("cancelled") << false << QList<C>{C::Cancel} << int(SaveStatus::Skipped) << QStringList{first};
+    QTest::newRow("under another name") << false << QList<C>{C::ExportAs} << int(SaveStatus::Written)
+                                        << QStringList{first, other};
+}
+
+void TestBatchExport::aRunNeverOverwritesItself()
+{
+    QFETCH(bool, quiet);
+    QFETCH(QList<CollisionChoice>, answers);
+    QFETCH(int, status);
+    QFETCH(QStringList, folder);
     QTemporaryDir dir;
-    BatchExport exports(dir.path(), questions, {}, [](const FileToWrite &f) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        return writeFile(f);
-    });
+    ScriptedQuestions questions;
+    questions.quiet = quiet;
+    questions.collisions = {CollisionChoice::Replace};
+    questions.sameRun = answers;
+    questions.names = {dir.filePath(QStringLiteral("other.stl"))};
+    BatchExport exports(dir.path(), questions, {}, slowWrite);
     exports.add(script(QStringLiteral("Main Movie"), QStringLiteral("1"), "first"));
     exports.add(script(QStringLiteral("MainMovie"), QStringLiteral("1"), "second"));
     const QList<SaveResult> results = exports.finish().results;
-    QCOMPARE(questions.log,
-             QStringList{QStringLiteral("ask: It exists already a file with the name Disc-TrkMainMovie-Str1.stl")});
+    const QString question = QStringLiteral(
+        "This export has already written a file with the name Disc-TrkMainMovie-Str1.stl for Main Movie / 1 ().");
+    QCOMPARE(questions.log.value(0), QStringLiteral("same run: ") + question);
+    QCOMPARE(questions.answered, QStringList());
     QCOMPARE(results.size(), qsizetype(2));
     QCOMPARE(results[0].status, SaveStatus::Written);
+    QCOMPARE(int(results[1].status), status);
+    if (status == int(SaveStatus::Failed)) {
+        QCOMPARE(results[1].message, question);
+        QCOMPARE(results[1].reason, QStringLiteral("MainMovie / 1 () gives the same file name"));
+        QCOMPARE(questions.log.value(1), QStringLiteral("alert: ") + question);
+    }
+    QCOMPARE(folderState(dir.path()), folder);
+}
+
+void TestBatchExport::aNameFreedByAFailureIsNotTheRuns()
+{
+    // The first file of the name could not be written: the second stream is no clash.
+    ScriptedQuestions questions;
+    QTemporaryDir dir;
+    QList<SaveResult> results;
+    {
+        const FileSizeLimit limit(64);
+        QVERIFY(limit.active());
+        BatchExport exports(dir.path(), questions);
+        exports.add(script(QStringLiteral("Main Movie"), QStringLiteral("1"), QByteArray(100, 'x')));
+        exports.add(script(QStringLiteral("MainMovie"), QStringLiteral("1"), "second"));
+        results = exports.finish().results;
+    }
+    QCOMPARE(results.size(), qsizetype(2));
+    QCOMPARE(results[0].status, SaveStatus::Failed);
+    QCOMPARE(results[0].reason, QStringLiteral("File too large"));
     QCOMPARE(results[1].status, SaveStatus::Written);
-    QCOMPARE(fileBytes(dir.filePath(QStringLiteral("Disc-TrkMainMovie-Str1.stl"))), QByteArray("\xEF\xBB\xBF" "second"));
+    QCOMPARE(questions.log, QStringList{QStringLiteral("alert: Error while saving the File.")});
+    QCOMPARE(folderState(dir.path()), QStringList{QStringLiteral("Disc-TrkMainMovie-Str1.stl=efbbbf7365636f6e64")});
+}
+
+void TestBatchExport::aFileThatAppearsMeanwhileIsAskedAbout_data()
+{
+    QTest::addColumn<QList<CollisionChoice>>("answers");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("contents");
+    using C = CollisionChoice;
+    QTest::newRow("kept") << QList<C>{C::Cancel} << int(SaveStatus::Skipped) << QByteArray("theirs");
+    QTest::newRow("refused") << QList<C>{C::Refuse} << int(SaveStatus::Failed) << QByteArray("theirs");
+    QTest::newRow("replaced") << QList<C>{C::Replace} << int(SaveStatus::Written) << QByteArray("\xEF\xBB\xBF" "ours");
+}
+
+void TestBatchExport::aFileThatAppearsMeanwhileIsAskedAbout()
+{
+    // Another program writes the same name while our file is on its way: ours never replaces
+    // theirs unasked, and the question comes in the order of the scripts.
+    QFETCH(QList<CollisionChoice>, answers);
+    QFETCH(int, status);
+    QFETCH(QByteArray, contents);
+    QTemporaryDir dir;
+    ScriptedQuestions questions;
+    questions.collisions = answers;
+    BatchExport exports(dir.path(), questions, {}, [](const FileToWrite &f) {
+        QFile theirs(f.path);
+        if (theirs.open(QIODevice::NewOnly))
+            theirs.write("theirs");
+        theirs.close();
+        return writeFile(f);
+    });
+    exports.add(script(QStringLiteral("T"), QStringLiteral("1"), "ours"));
+    const QList<SaveResult> results = exports.finish().results;
+    QCOMPARE(questions.log.value(0), QStringLiteral("ask: It exists already a file with the name Disc-TrkT-Str1.stl"));
+    QCOMPARE(int(results.value(0).status), status);
+    QCOMPARE(fileBytes(dir.filePath(QStringLiteral("Disc-TrkT-Str1.stl"))), contents);
+    QCOMPARE(folderState(dir.path()).size(), qsizetype(1)); // no temporary file left
+}
+
+void TestBatchExport::aFolderThatTakesNoFileStopsTheBatch_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a folder that does not exist") << "not/there" << "No such file or directory";
+    QTest::newRow("a relative folder that does not exist") << "(relative)" << "No such file or directory";
+    QTest::newRow("a file, not a folder") << "file" << "Not a directory";
+}
+
+void TestBatchExport::aFolderThatTakesNoFileStopsTheBatch()
+{
+    // The first failure is told with its reason; the files after it are not tried and not told
+    // one by one.
+    QFETCH(QString, folder);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QFile plain(dir.filePath(QStringLiteral("file")));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    ScriptedQuestions questions;
+    BatchExport exports(folder == u"(relative)" ? QStringLiteral("relative/folder") : dir.filePath(folder), questions);
+    for (int k = 1; k <= 4; ++k)
+        exports.add(script(QStringLiteral("T"), QString::number(k), "x"));
+    const QList<SaveResult> results = exports.finish().results;
+    QVERIFY(exports.stopped());
+    QCOMPARE(questions.log, QStringList{QStringLiteral("alert: Error while saving the File.")});
+    QCOMPARE(results.size(), qsizetype(4));
+    QCOMPARE(results[0].reason, reason);
+    QCOMPARE(exports.stoppedBy().path, results[0].path);
+    // Files already handed to the writers fail as the first did; the others are given up.
+    for (int k = 1; k < 4; ++k) {
+        QCOMPARE(results[k].status, SaveStatus::Failed);
+        QCOMPARE(results[k].reason, results[k].errorCode == ECANCELED
+                                        ? QStringLiteral("not written: the export stopped: ") + reason
+                                        : reason);
+    }
+    QCOMPARE(exports.untoldFailures(), 3);
+}
+
+void TestBatchExport::stopStartsNoOtherFile()
+{
+    // Files already being written finish; queued ones and later ones are not written.
+    ScriptedQuestions questions;
+    QTemporaryDir dir;
+    Hold hold;
+    BatchExport exports(dir.path(), questions, {}, [&](const FileToWrite &f) { return hold.write(f); });
+    for (int k = 1; k <= 8; ++k)
+        exports.add(script(QStringLiteral("T"), QString::number(k), "x"));
+    exports.stop();
+    exports.add(script(QStringLiteral("T"), QStringLiteral("9"), "x"));
+    hold.open();
+    const QList<SaveResult> results = exports.finish().results;
+    QCOMPARE(hold.gaveWay(), 0);
+    QCOMPARE(results.size(), qsizetype(9));
+    int written = 0;
+    for (const SaveResult &r : results) {
+        const bool there = QFileInfo::exists(r.path);
+        QCOMPARE(there, r.status == SaveStatus::Written);
+        if (r.status == SaveStatus::Written)
+            ++written;
+        else
+            QCOMPARE(r.errorCode, ECANCELED);
+    }
+    // At most the writers' worth of files had started; the last one added never does.
+    QVERIFY2(written <= 4, qPrintable(QString::number(written)));
+    QCOMPARE(results.last().status, SaveStatus::Failed);
+    QCOMPARE(questions.log, QStringList());
 }
 
 void TestBatchExport::oneBatchAfterAnother()
@@ -354,13 +517,6 @@ void TestBatchExport::quietAnswersSameAsOneAtATime_data()
     QTest::newRow("every file skipped") << four << all << QList<C>(4, C::Cancel) << 0;
     QTest::newRow("some files there, replaced and skipped")
         << four << QStringList{all[1], all[3]} << QList<C>{C::Cancel, C::Replace} << 0;
-    QTest::newRow("the same name twice, replaced")
-        << QList<BuiltScript>{four[0], script(QStringLiteral("Ma in"), QStringLiteral("1"), "again"), four[1],
-                              script(QStringLiteral("M ain"), QStringLiteral("1"), "third")}
-        << QStringList{all[0]} << QList<C>(3, C::Replace) << 0;
-    QTest::newRow("the same name twice, skipped")
-        << QList<BuiltScript>{four[0], script(QStringLiteral("Ma in"), QStringLiteral("1"), "again")} << QStringList()
-        << QList<C>{C::Cancel} << 0;
     // A file limit of 64 bytes: the byte-order mark and a text of 5 bytes fit, 100 bytes do not.
     QTest::newRow("replaced files that fail in the middle")
         << QList<BuiltScript>{script(QStringLiteral("T"), QStringLiteral("1"), "a"),

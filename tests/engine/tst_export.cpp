@@ -132,12 +132,12 @@ void TestExport::onDiskForm()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("a.stl"));
-    QVERIFY(saveStlFile(path, QString()).ok);
+    QVERIFY(saveStlFile(path, QString()).ok());
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("\xEF\xBB\xBF"));
     f.close();
-    QVERIFY(saveStlFile(path, QStringLiteral(u"a\rb \u00FC")).ok);
+    QVERIFY(saveStlFile(path, QStringLiteral(u"a\rb \u00FC")).ok());
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("\xEF\xBB\xBF" "a\rb \xC3\xBC"));
 }

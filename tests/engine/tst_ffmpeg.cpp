@@ -216,7 +216,7 @@ void TestFfmpeg::readsEveryStream()
                 if (sameText(m.DVDTrack[k], trackName) && sameText(streamRow(m, k), row))
                     clips.append(k);
             const QString path = dir.filePath(QStringLiteral("stream%1.%2").arg(++streams).arg(f->extension()));
-            QVERIFY(saveScriptFile(path, *f, f->dump(StreamClips{m, clips, 32, {}, QStringLiteral("test"), {}})).ok);
+            QVERIFY(saveScriptFile(path, *f, f->dump(StreamClips{m, clips, 32, {}, QStringLiteral("test"), {}})).ok());
 
             const Read read = readWithFfmpeg(ffmpeg_, demuxerOf(format), path);
             const QString where = trackName + QStringLiteral(" / ") + row;

@@ -256,12 +256,12 @@ void TestOutputFormat::savedFile()
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("out.") + f->extension());
     const QString script = QStringLiteral("Line one\rLine two\nLine three\r\n");
-    QVERIFY(saveScriptFile(path, *f, script).ok);
+    QVERIFY(saveScriptFile(path, *f, script).ok());
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), scriptFileBytes(*f, script));
     // Replacing: the new script, nothing of the old.
-    QVERIFY(saveScriptFile(path, *f, QStringLiteral("x")).ok);
+    QVERIFY(saveScriptFile(path, *f, QStringLiteral("x")).ok());
     file.close();
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), scriptFileBytes(*f, QStringLiteral("x")));
@@ -269,7 +269,7 @@ void TestOutputFormat::savedFile()
     const QString folder = dir.filePath(QStringLiteral("folder"));
     QVERIFY(QDir().mkdir(folder));
     const FileResult failed = saveScriptFile(folder, *f, script);
-    QCOMPARE(failed.ok, false);
+    QCOMPARE(failed.ok(), false);
     QVERIFY(!failed.error.isEmpty());
 }
 

@@ -181,7 +181,7 @@ void TestWriteQueue::everyFileInOrder()
         QCOMPARE(results[k].ticket, qint64(k));
         QCOMPARE(results[k].path, dir.filePath(names[k]));
         QCOMPARE(results[k].result.error, QString());
-        QCOMPARE(results[k].result.ok, true);
+        QCOMPARE(results[k].result.ok(), true);
         QCOMPARE(fileBytes(dir.filePath(names[k])), contents(k, size));
     }
     // Nothing beside them: every file was renamed into place.
@@ -252,7 +252,7 @@ void TestWriteQueue::failuresInOrder()
         const QString path = QDir(target).filePath(QStringLiteral("f%1").arg(k));
         QCOMPARE(results[k].ticket, qint64(k));
         QCOMPARE(results[k].path, path);
-        QCOMPARE(results[k].result.ok, ok[k]);
+        QCOMPARE(results[k].result.ok(), ok[k]);
         // A failure says why; a success says nothing.
         QCOMPARE(results[k].result.error.isEmpty(), ok[k]);
         if (ok[k]) {
@@ -341,8 +341,8 @@ void TestWriteQueue::theSameFileTwice()
     queue.add({path, "second"});
     const QList<WriteQueue::Written> results = queue.finishAll();
     QCOMPARE(results.size(), qsizetype(2));
-    QCOMPARE(results[0].result.ok, true);
-    QCOMPARE(results[1].result.ok, true);
+    QCOMPARE(results[0].result.ok(), true);
+    QCOMPARE(results[1].result.ok(), true);
     QCOMPARE(fileBytes(path), QByteArray("second"));
     QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("same.stl")});
 }
@@ -409,7 +409,7 @@ void TestWriteQueue::laterFilesWaitForTheirResults()
     QCOMPARE(tickets(taken + rest), (QList<qint64>{0, 1, 2, 3}));
     for (int k = 0; k < 4; ++k) {
         QCOMPARE((taken + rest)[k].path, paths[k]);
-        QCOMPARE((taken + rest)[k].result.ok, true);
+        QCOMPARE((taken + rest)[k].result.ok(), true);
         QCOMPARE(fileBytes(paths[k]), contents(k, 40));
     }
     QCOMPARE(hold.arrived(), std::size_t(4));
@@ -446,7 +446,7 @@ void TestWriteQueue::theLaterOfOnePathStays()
     QCOMPARE(results.size(), names.size());
     for (int k = 0; k < names.size(); ++k) {
         QCOMPARE(results[k].ticket, qint64(k));
-        QCOMPARE(results[k].result.ok, true);
+        QCOMPARE(results[k].result.ok(), true);
     }
     QStringList expected = last.keys();
     expected.sort();

@@ -52,7 +52,7 @@ Listing listing(const QString &file)
         const QString name = t.toObject().value(QStringLiteral("name")).toString();
         l.tracks.append(name);
         for (const QJsonValue &s : t.toObject().value(QStringLiteral("streams")).toArray())
-            l.streams[name].append(s.toString());
+            l.streams[name].append(s.toObject().value(QStringLiteral("label")).toString());
     }
     for (const QJsonValue &v : root.value(QStringLiteral("languages")).toArray())
         l.languages.append(v.toString());
