@@ -12,7 +12,8 @@ cd "$(dirname "$0")/.."
 declare -A expected=(
     [quendrix-cli]="usr/bin/quendrix-cli usr/share/man/man1/quendrix-cli.1.gz
         usr/share/bash-completion/completions/quendrix-cli
-        usr/share/doc/quendrix-cli/copyright usr/share/doc/quendrix-cli/changelog.gz"
+        usr/share/doc/quendrix-cli/copyright usr/share/doc/quendrix-cli/changelog.gz
+        usr/share/doc/quendrix-cli/quendrix-cli-report.schema.json"
     [quendrix]="usr/bin/quendrix usr/share/man/man1/quendrix.1.gz
         usr/share/applications/quendrix.desktop usr/share/mime/packages/quendrix.xml
         usr/share/icons/hicolor/scalable/apps/quendrix.svg
@@ -52,9 +53,17 @@ for deb in "$@"; do
     dpkg-deb -x "$deb" "$root"
 
     echo "== hardening-check $package"
-    # Stack protector, _FORTIFY_SOURCE, PIE, RELRO, bind now and control-flow protection.
+    # PIE, stack protector, _FORTIFY_SOURCE, RELRO and bind now. Control-flow protection is checked
+    # apart: the linker marks a program as protected only when every object in it is, and Debian
+    # 12's C start files (Scrt1.o, crti.o of glibc 2.36) are not, so no program built on Debian 12
+    # carries the mark. The instructions it asks for (endbr64 where calls may land) are counted.
     for program in $(dpkg-deb --contents "$deb" | grep -o '\./usr/bin/[^ /]\+$'); do
-        hardening-check "$root/${program#./}"
+        hardening-check --nocfprotection "$root/${program#./}"
+        if [ "$(dpkg --print-architecture)" = amd64 ]; then
+            landings=$(objdump -d --no-show-raw-insn "$root/${program#./}" | grep -c 'endbr64')
+            echo " Control-flow protection instructions (endbr64): $landings"
+            [ "$landings" -gt 100 ]
+        fi
     done
 done
 [ -n "${found[quendrix-cli]:-}" ] || { echo "quendrix-cli_*.deb is needed" >&2; exit 1; }
