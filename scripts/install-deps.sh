@@ -13,7 +13,7 @@ packages=(
     fonts-dejavu-core
     bash-completion groff-base
     ffmpeg
-    clang libc++-dev libc++abi-dev
+    clang libc++-dev libc++abi-dev clang-tidy
     python3 python3-jsonschema
 )
 if [ "${1:-}" = "--package" ]; then
