@@ -6,7 +6,6 @@
 #include "i18n/texts.h"
 #include "platform/platform.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QSet>
 
@@ -18,20 +17,6 @@ namespace {
 // Files written at once. Flushes that run side by side reach the disk in far fewer commits than
 // one after another: a batch of 64 small scripts goes from about 64 commits to a few.
 constexpr int kWriters = 4;
-
-// The same text for every spelling of a path, letter case ignored.
-QString pathKey(const QString &path)
-{
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath()).toCaseFolded();
-}
-
-QString joined(const QString &folder, const QString &name)
-{
-    QString path = folder;
-    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
-        path += QLatin1Char('/');
-    return path + name;
-}
 
 QString sourceOf(const BuiltScript &script)
 {
@@ -70,7 +55,7 @@ void BatchExport::add(const BuiltScript &script, const Naming &naming)
 {
     deliver(queue_.takeFinished());
     const QString name = naming.fileName.isEmpty() ? script.exportFileName() : naming.fileName;
-    const QString path = joined(folder_, name);
+    const QString path = pathInFolder(folder_, name);
     if (stopped_) {
         record(script, {SaveStatus::Failed, path, SprachModul::msgErrorSichern(), stopReason_, ECANCELED});
         ++untold_;

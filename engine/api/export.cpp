@@ -20,14 +20,6 @@ SaveResult failure(SaveStatus status, const QString &path, const QString &messag
     questions.alertFile({path, message, reason, false});
     return {status, path, message, reason, errorCode};
 }
-
-QString joined(const QString &folder, const QString &name)
-{
-    QString path = folder;
-    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
-        path += QLatin1Char('/');
-    return path + name;
-}
 } // namespace
 
 bool folderRefusesFiles(int errorCode)
@@ -82,7 +74,7 @@ ExportTarget exportTarget(const BuiltScript &script, const QString &folder, Ques
                           const QString &fileName)
 {
     const QString name = fileName.isEmpty() ? script.exportFileName() : fileName;
-    const QString path = joined(folder, name);
+    const QString path = pathInFolder(folder, name);
 
     ExportTarget target;
     const auto refuse = [&](const QString &reason, int code) {

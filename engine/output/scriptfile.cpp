@@ -7,6 +7,7 @@
 #include "output/temporaryfiles.h"
 #include "platform/platform.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSaveFile>
@@ -271,6 +272,19 @@ FileToWrite scriptFile(const QString &path, const OutputFormat &format, const QS
 {
     const FileForm &form = format.fileForm();
     return {path, scriptFileBytes(format, script), form.typeCode, form.creatorCode, placement};
+}
+
+QString pathInFolder(const QString &folder, const QString &name)
+{
+    QString path = folder;
+    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    return path + name;
+}
+
+QString pathKey(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath()).toCaseFolded();
 }
 
 QString temporaryPrefix(const QString &name)

@@ -65,6 +65,13 @@ FileResult writeFile(const FileToWrite &file);
 // Writes `script` to `path` in the on-disk form of `format`, as writeFile() does.
 FileResult saveScriptFile(const QString &path, const OutputFormat &format, const QString &script);
 
+// The path of `name` in `folder` ("" and "/" ends taken care of).
+QString pathInFolder(const QString &folder, const QString &name);
+
+// The same text for every spelling of a path (relative, with "." or ".."), letter case ignored as
+// some file systems ignore it, so that two names of one file are never taken for two files.
+QString pathKey(const QString &path);
+
 // The name of the hidden file that stands beside `name` while it is written, without its random
 // ending: ".NAME.quendrix-". Such a file left behind by a killed process is never taken for a script.
 QString temporaryPrefix(const QString &name);

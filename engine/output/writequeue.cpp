@@ -3,7 +3,6 @@
 
 #include "output/writequeue.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 
@@ -19,13 +18,6 @@
 namespace quendrix {
 
 namespace {
-// The same text for every spelling of a path; letter case is ignored as well, since some file
-// systems do, so that a question about a file never misses one still on its way.
-QString pathKey(const QString &path)
-{
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath()).toCaseFolded();
-}
-
 struct Queued {
     qint64 ticket = 0;
     FileToWrite file;

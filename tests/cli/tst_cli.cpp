@@ -1,5 +1,6 @@
 // quendrix-cli as scripts use it: its output, files, messages and exit status.
 
+#include "clirun.h"
 #include "filesizelimit.h"
 #include "fixturebuilder.h"
 
@@ -9,28 +10,11 @@ using namespace quendrix::fixture;
 
 namespace {
 
-struct Run {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Run = quendrix::test::CliRun;
 
 Run cli(const QStringList &args, const QString &workDir = QString())
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("SOURCE_DATE_EPOCH"), QStringLiteral("1797163200"));
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    env.remove(QStringLiteral("LANGUAGE"));
-    p.setProcessEnvironment(env);
-    if (!workDir.isEmpty())
-        p.setWorkingDirectory(workDir);
-    p.start(QStringLiteral(QUENDRIX_CLI), args);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(60000))
-        return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2, p.readAllStandardOutput(),
-            p.readAllStandardError()};
+    return quendrix::test::runCli(args, workDir);
 }
 
 Description sample()

@@ -2,6 +2,7 @@
 // give one name, two exports at once, full and read-only file systems, standard input and output,
 // closed pipes, signals, the JSON reports against their schema, names with control characters.
 
+#include "clirun.h"
 #include "fixturebuilder.h"
 
 #include <QtTest>
@@ -14,46 +15,19 @@ using namespace quendrix::fixture;
 
 namespace {
 
-struct Run {
-    int status = -1; // the exit status; -2 when the process was ended by a signal
-    QByteArray out;
-    QByteArray err;
-};
+using Run = quendrix::test::CliRun;
 
-QProcessEnvironment environment()
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("SOURCE_DATE_EPOCH"), QStringLiteral("1797163200"));
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    env.remove(QStringLiteral("LANGUAGE"));
-    return env;
-}
-
-// Runs the tool with `args`; `input` goes to its standard input, `outputFile` (if set) takes its
-// standard output.
 Run cli(const QStringList &args, const QString &workDir = QString(), const QByteArray &input = QByteArray(),
         const QString &outputFile = QString())
 {
-    QProcess p;
-    p.setProcessEnvironment(environment());
-    if (!workDir.isEmpty())
-        p.setWorkingDirectory(workDir);
-    if (!outputFile.isEmpty())
-        p.setStandardOutputFile(outputFile);
-    p.start(QStringLiteral(QUENDRIX_CLI), args);
-    p.write(input);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(120000))
-        return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2, p.readAllStandardOutput(),
-            p.readAllStandardError()};
+    return quendrix::test::runCli(args, workDir, input, outputFile);
 }
 
 // Runs a bash script with the tool as $CLI; what it prints on standard output is returned.
 QByteArray shell(const QString &script, const QString &workDir)
 {
     QProcess p;
-    QProcessEnvironment env = environment();
+    QProcessEnvironment env = quendrix::test::cliEnvironment();
     env.insert(QStringLiteral("CLI"), QStringLiteral(QUENDRIX_CLI));
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(workDir);
@@ -300,7 +274,7 @@ void TestCliFiles::twoExportsAtOnce()
         const QStringList args{QStringLiteral("export"), description, QStringLiteral("--all"),
                                QStringLiteral("--export-folder"), out.path()};
         for (QProcess *p : {&a, &b}) {
-            p->setProcessEnvironment(environment());
+            p->setProcessEnvironment(quendrix::test::cliEnvironment());
             p->start(QStringLiteral(QUENDRIX_CLI), args);
         }
         QVERIFY(a.waitForFinished(120000) && b.waitForFinished(120000));
