@@ -39,7 +39,10 @@ struct Built {
     QJsonObject stream;
     QString track;
     int clips = 0;
-    int leftOut = 0;
+    int leftOut = 0;      // graphic clips
+    int emptyLeftOut = 0; // clips that cover no frame
+    int charactersLeftOut = 0;  // characters outside the format's character table (EBU STL)
+    QString missingCharacters;
 };
 
 } // namespace
@@ -51,12 +54,15 @@ int exportDescriptions(Engine &engine, CliHost &host, const Request &request)
     options.format = request.format;
     options.separator = request.separator;
     options.forExport = true;
+    options.forcedOnly = request.forcedOnly;
+    options.palette = request.palette;
     CommandReport report;
     QJsonArray descriptions;
     QJsonArray files;
     int lacking = 0;
     int loadedCount = 0;
     int leftOut = 0;
+    int emptyLeftOut = 0;
     qsizetype notTried = 0;       // streams never built once the run had stopped
     qsizetype notExported = 0;    // descriptions never loaded once the run had stopped
 
@@ -70,9 +76,12 @@ int exportDescriptions(Engine &engine, CliHost &host, const Request &request)
         if (saved.status != SaveStatus::Written)
             return;
         leftOut += b.leftOut;
+        emptyLeftOut += b.emptyLeftOut;
         if (!request.json)
             host.fileExported(saved.path);
-        reportLeftOut(b.leftOut, *request.format, QFileInfo(saved.path).fileName());
+        reportLeftOut(b.leftOut, b.emptyLeftOut, *request.format, QFileInfo(saved.path).fileName());
+        reportMissingCharacters(b.charactersLeftOut, b.missingCharacters, *request.format,
+                                QFileInfo(saved.path).fileName());
     });
 
     for (const QString &file : request.files) {
@@ -122,7 +131,8 @@ int exportDescriptions(Engine &engine, CliHost &host, const Request &request)
             }
             const StreamRef &stream = chosen.streams.at(k);
             const BuiltScript script = buildStream(m, index, stream, options, &host);
-            built.append({streamObject(m, index, stream), stream.track, script.clips, script.graphicClipsLeftOut});
+            built.append({streamObject(m, index, stream), stream.track, script.clips, script.graphicClipsLeftOut,
+                          script.emptyClipsLeftOut, script.charactersLeftOut, script.missingCharacters});
             BatchExport::Naming naming;
             if (request.name)
                 naming.fileName = request.name->expand(
@@ -143,9 +153,14 @@ int exportDescriptions(Engine &engine, CliHost &host, const Request &request)
                 {QStringLiteral("status"), statusName(saved.status)},
                 {QStringLiteral("clips"), built.at(i).clips},
                 {QStringLiteral("graphicClipsLeftOut"), built.at(i).leftOut},
+                {QStringLiteral("emptyClipsLeftOut"), built.at(i).emptyLeftOut},
             };
             insertIfSet(entry, QStringLiteral("message"), saved.message);
             insertIfSet(entry, QStringLiteral("reason"), saved.reason);
+            if (built.at(i).charactersLeftOut > 0) {
+                entry.insert(QStringLiteral("charactersLeftOut"), built.at(i).charactersLeftOut);
+                entry.insert(QStringLiteral("missingCharacters"), built.at(i).missingCharacters);
+            }
             files.append(entry);
         }
     }
@@ -182,6 +197,7 @@ int exportDescriptions(Engine &engine, CliHost &host, const Request &request)
             {QStringLiteral("descriptions"), descriptions},
             {QStringLiteral("files"), files},
             {QStringLiteral("graphicClipsLeftOut"), leftOut},
+            {QStringLiteral("emptyClipsLeftOut"), emptyLeftOut},
             {QStringLiteral("exitStatus"), status},
         };
         if (!stopped.isEmpty())

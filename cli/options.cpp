@@ -5,6 +5,7 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -20,8 +21,9 @@ namespace {
 const char kHelp[] = R"HELP(Usage: quendrix-cli COMMAND FILE... [OPTIONS]
 
 Reads DVD Studio Pro 4.x item descriptions (.dspDisc, .dspTrack, .xml) and writes
-the subtitle streams in them as Spruce STL, SubRip, WebVTT or ASS scripts. A FILE
-of "-" is read from standard input; pipes and FIFOs are read as they come.
+the subtitle streams in them as Spruce STL, SubRip, WebVTT, ASS, TTML or EBU STL
+files. A FILE of "-" is read from standard input; pipes and FIFOs are read as they
+come.
 
 Commands:
   list FILE [--json]
@@ -31,17 +33,20 @@ Commands:
       Example: quendrix-cli list "Summer Trip.dspDisc" --json
 
   convert FILE --track TRACK --stream "S (L)" [--format FORMATS] [--separator tab|space|none]
-              [--output PATH]
+              [--forced-only] [--palette PALETTE] [--output PATH]
       Builds the script of one subtitle stream. Without --output (or with
       --output -) the script goes to standard output as the file would hold it,
-      without a byte-order mark (STL: UTF-8 with carriage-return line ends); with
+      without a byte-order mark (STL: UTF-8 with carriage-return line ends; EBU
+      STL, which is binary, only when standard output is not a terminal); with
       --output it is written to PATH, in the format its extension names unless
-      --format says otherwise.
+      --format says otherwise (.stl is Spruce STL; --format ebu-stl --output x.stl
+      writes EBU STL).
       Example: quendrix-cli convert movie.dspDisc --track "Main Movie" --stream "1 (English)"
 
   export FILE... (--all | --language LANG | --stream-number ID | --track TRACK --stream "S (L)")
-              [--format FORMATS] [--separator tab|space|none] [--export-folder DIR]
-              [--name TEMPLATE] [--if-exists error|replace|skip] [--json]
+              [--format FORMATS] [--separator tab|space|none] [--forced-only]
+              [--palette PALETTE] [--export-folder DIR] [--name TEMPLATE]
+              [--if-exists error|replace|skip] [--json]
       Writes files named DISC-TrkTRACK-StrNR.EXT (EXT: the format's extension) into the
       export folder (by default the folder of each FILE; the current folder for "-"):
       every stream of every track (--all), every stream of one language (--language),
@@ -61,11 +66,20 @@ Commands:
 Options:
   --format FORMATS    the format written (default: stl, or the one
                               the extension of --output names): Spruce STL, SubRip,
-                              WebVTT or Advanced SubStation Alpha; graphic clips (a
-                              picture and no text) go into STL only, the others leave
-                              them out and count them on standard error
+                              WebVTT, Advanced SubStation Alpha, TTML (IMSC 1.1 Text
+                              Profile) or EBU STL (Tech 3264, binary); graphic clips
+                              (a picture and no text) go into Spruce STL only, the
+                              others leave them out and count them on standard
+                              error, as every format but STL does with clips that
+                              cover no frame and EBU STL with characters its Latin
+                              character table lacks
   --separator tab|space|none  the character around the field delimiters of STL
                               (default: tab)
+  --forced-only               only the forced clips of each stream (every format)
+  --palette PALETTE           16 RGB colours for the clips' colour indexes, six hex
+                              digits each, separated by commas or blanks (as VobSub's
+                              "palette:" line), or a file holding them (an .idx file);
+                              without it the text formats write white on black
   --name TEMPLATE             the name of each exported file, from the fields {disc},
                               {track}, {stream}, {language}, {description} (the name
                               of FILE without its extension; "stdin" for "-") and {ext};
@@ -148,8 +162,10 @@ std::variant<Request, int> parseArguments(const QStringList &args)
     const QCommandLineOption name(QStringLiteral("name"), QString(), QStringLiteral("TEMPLATE"));
     const QCommandLineOption ifExists(QStringLiteral("if-exists"), QString(), QStringLiteral("MODE"), QStringLiteral("error"));
     const QCommandLineOption version(QStringLiteral("version"));
+    const QCommandLineOption forcedOnly(QStringLiteral("forced-only"));
+    const QCommandLineOption palette(QStringLiteral("palette"), QString(), QStringLiteral("COLOURS"));
     parser.addOptions({json, track, stream, format, separator, output, all, language, streamNumber, exportFolder,
-                       name, ifExists, version});
+                       name, ifExists, version, forcedOnly, palette});
     if (!parser.parse(args))
         return usageError(parser.errorText());
     if (parser.isSet(version)) {
@@ -170,9 +186,10 @@ std::variant<Request, int> parseArguments(const QStringList &args)
     if (command == u"list")
         allowed = {json};
     else if (command == u"convert")
-        allowed = {track, stream, format, separator, output};
+        allowed = {track, stream, format, separator, output, forcedOnly, palette};
     else if (command == u"export")
-        allowed = {all, language, streamNumber, track, stream, format, separator, exportFolder, name, ifExists, json};
+        allowed = {all,          language, streamNumber, track, stream,     format, separator,
+                   exportFolder, name,     ifExists,     json,  forcedOnly, palette};
     else
         return usageError(QStringLiteral("unknown command '%1'").arg(command));
     if (request.files.isEmpty())
@@ -215,6 +232,21 @@ std::variant<Request, int> parseArguments(const QStringList &args)
         request.ifExists = IfExists::Skip;
     else if (mode != u"error")
         return usageError(QStringLiteral("--if-exists takes error, replace or skip"));
+    request.forcedOnly = parser.isSet(forcedOnly);
+    if (parser.isSet(palette)) {
+        // A file holding the colours, or the colours themselves.
+        QString colours = parser.value(palette);
+        QFile file(colours);
+        if (QFileInfo(colours).isFile()) {
+            if (!file.open(QIODevice::ReadOnly))
+                return usageError(QStringLiteral("--palette %1: %2").arg(shown(colours, stderr), file.errorString()));
+            colours = QString::fromUtf8(file.read(1 << 20));
+        }
+        QString problem;
+        request.palette = Palette::parse(colours, &problem);
+        if (!request.palette.set)
+            return usageError(QStringLiteral("--palette %1: %2").arg(shown(parser.value(palette), stderr), problem));
+    }
     if (parser.isSet(name)) {
         QString problem;
         request.name = NameTemplate::parse(parser.value(name), &problem);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "clihost.h"
+#include "formats/palette.h"
 #include "output/nametemplate.h"
 
 #include <QByteArray>
@@ -37,6 +38,8 @@ struct Request {
     std::optional<NameTemplate> name; // export: the file names; none: DISC-TrkTRACK-StrNR.EXT
     IfExists ifExists = IfExists::Error;
     bool json = false;
+    bool forcedOnly = false; // convert, export: only the forced clips of each stream
+    Palette palette;         // convert, export: the colours of the clips' colour indexes
 };
 
 // The help text, with the formats of formats.def.

@@ -53,14 +53,28 @@ Chosen choose(const Engine &engine, const QString &file, const Request &request)
     return {};
 }
 
-void reportLeftOut(int count, const OutputFormat &format, const QString &name)
+void reportLeftOut(int graphic, int empty, const OutputFormat &format, const QString &name)
+{
+    if (graphic > 0)
+        printError(QStringLiteral("quendrix-cli: %1 graphic %2 left out of %3 (%4 carries no pictures)")
+                       .arg(graphic)
+                       .arg(graphic == 1 ? QStringLiteral("clip") : QStringLiteral("clips"), shown(name, stderr),
+                            format.displayName()));
+    if (empty > 0)
+        printError(QStringLiteral("quendrix-cli: %1 of zero or negative length left out of %2 (%3 no frame)")
+                       .arg(empty == 1 ? QStringLiteral("1 clip") : QStringLiteral("%1 clips").arg(empty),
+                            shown(name, stderr), empty == 1 ? QStringLiteral("it covers") : QStringLiteral("they cover")));
+}
+
+void reportMissingCharacters(int count, const QString &characters, const OutputFormat &format, const QString &name)
 {
     if (count == 0)
         return;
-    printError(QStringLiteral("quendrix-cli: %1 graphic %2 left out of %3 (%4 carries no pictures)")
+    printError(QStringLiteral("quendrix-cli: %1 %2 of %3 not in the character table of %4, written as near as it "
+                              "allows or left out: %5")
                    .arg(count)
-                   .arg(count == 1 ? QStringLiteral("clip") : QStringLiteral("clips"), shown(name, stderr),
-                        format.displayName()));
+                   .arg(count == 1 ? QStringLiteral("character") : QStringLiteral("characters"), shown(name, stderr),
+                        format.displayName(), shown(characters, stderr)));
 }
 
 } // namespace quendrix::cli

@@ -19,8 +19,12 @@ struct Chosen {
 };
 Chosen choose(const Engine &engine, const QString &file, const Request &request);
 
-// Tells on standard error how many graphic clips (`count`) a script of `format` left out of the
-// file `name`.
-void reportLeftOut(int count, const OutputFormat &format, const QString &name);
+// Tells on standard error how many graphic clips (`graphic`) and clips that cover no frame
+// (`empty`: zero or negative length) a script of `format` left out of the file `name`.
+void reportLeftOut(int graphic, int empty, const OutputFormat &format, const QString &name);
+
+// Tells on standard error how many characters (`count`; `characters`, each once) of the clip
+// texts the character table of `format` lacks in the file `name`.
+void reportMissingCharacters(int count, const QString &characters, const OutputFormat &format, const QString &name);
 
 } // namespace quendrix::cli

@@ -98,6 +98,7 @@ BuiltScript Routines::build(const StreamRef &stream, bool forExport)
     options.when = engine.buildTime();
     options.account = engine.accountName();
     options.forExport = forExport;
+    options.forcedOnly = forcedOnly_;
     BuiltScript built = buildStream(m, engine.index(), stream, options, &engine.progressSink());
     if (built.clips > 0)
         namesToModel(built, m);
@@ -141,8 +142,16 @@ CommandReport Routines::exportThis()
     CommandReport report;
     const BuiltScript built = build({m.currentTrackName, m.currrentStreamName}, true);
     report.add(built, bSave(built));
+    tellCharactersLeftOut(built.charactersLeftOut, built.missingCharacters, *built.format);
     platform::openFolder(m.myAbsExportPfad);
     return report;
+}
+
+void Routines::tellCharactersLeftOut(int count, const QString &characters, const OutputFormat &format)
+{
+    if (count > 0)
+        app_.engine().questions().alert(
+            SprachModul::bSaveCharactersLeftOut().arg(count).arg(format.displayName(), characters));
 }
 
 CommandReport Routines::runBatch(BatchMode mode, const QString &value, bool exporting)
@@ -153,8 +162,16 @@ CommandReport Routines::runBatch(BatchMode mode, const QString &value, bool expo
     std::optional<BatchExport> files;
     if (exporting)
         files.emplace(engine.model().myAbsExportPfad, engine.questions());
+    int charactersLeftOut = 0;
+    QString missingCharacters;
     for (const StreamRef &stream : selectStreams(engine.model(), engine.index(), mode, value)) {
         const BuiltScript built = build(stream, exporting);
+        charactersLeftOut += built.charactersLeftOut;
+        for (char32_t c : built.missingCharacters.toUcs4()) {
+            const QString character = QString::fromUcs4(&c, 1);
+            if (!missingCharacters.contains(character))
+                missingCharacters += character;
+        }
         if (files)
             files->add(built);
         else
@@ -164,6 +181,7 @@ CommandReport Routines::runBatch(BatchMode mode, const QString &value, bool expo
     if (!files)
         return {};
     CommandReport report = files->finish();
+    tellCharactersLeftOut(charactersLeftOut, missingCharacters, *format_);
     platform::openFolder(engine.model().myAbsExportPfad);
     return report;
 }

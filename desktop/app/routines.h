@@ -51,6 +51,9 @@ public:
     // The format that builds write; Spruce STL unless chosen otherwise.
     void setFormat(const OutputFormat &format) { format_ = &format; }
     const OutputFormat &format() const { return *format_; }
+    // Whether builds take only the forced clips of a stream (every format).
+    void setForcedOnly(bool only) { forcedOnly_ = only; }
+    bool forcedOnly() const { return forcedOnly_; }
 
 private:
     // Builds `stream`; a stream without clips keeps the names of the build before.
@@ -58,11 +61,14 @@ private:
     // Exports `built` into the export folder.
     SaveResult bSave(const BuiltScript &built);
     CommandReport runBatch(BatchMode mode, const QString &value, bool exporting);
+    // Tells, once for a command, of characters that the character table of `format` lacks.
+    void tellCharactersLeftOut(int count, const QString &characters, const OutputFormat &format);
     MainView &view();
 
     Application &app_;
     const OutputFormat *format_;
     const OutputFormat *lastFormat_; // the format of the last build
+    bool forcedOnly_ = false;
 };
 
 } // namespace quendrix::desktop

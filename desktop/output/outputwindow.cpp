@@ -95,6 +95,13 @@ WindowSTL::WindowSTL(Application &app, const OutputWindowData &data, QWidget *pa
     value("STFormat", data.format, QRect(382, 14, 146, 20));
     value("STFrameRate", data.frameRate, QRect(382, 34, 146, 20));
     value("STCountClips", data.clipCount, QRect(382, 54, 146, 20));
+    // Clips the format could not carry: graphic clips, and clips that cover no frame.
+    if (data.graphicClipsLeftOut > 0 || data.emptyClipsLeftOut > 0) {
+        caption("StaticText8", SprachModul::WSTL_Text8(), QRect(270, 74, 100, 20));
+        value("STLeftOut",
+              SprachModul::WSTL_LeftOut().arg(data.graphicClipsLeftOut).arg(data.emptyClipsLeftOut),
+              QRect(382, 74, 146, 20));
+    }
 
     setTitle(data.title);
     // Filling the field is its first change, which never marks the window.

@@ -13,6 +13,7 @@
 #include "ui/style.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -42,6 +43,8 @@ constexpr int kFontSize = 10;
 constexpr int kLeftTop = AnchorLeft | AnchorTop;
 constexpr int kStretch = AnchorLeft | AnchorTop | AnchorRight;
 constexpr int kFollowRight = AnchorTop | AnchorRight;
+// The property of an Open button that holds whether its lists allow it.
+constexpr char kListsAllow[] = "quendrixListsAllow";
 
 // The local description file among the dragged items, or an empty string.
 QString draggedDescription(const QMimeData *mime)
@@ -311,6 +314,13 @@ void Window1::buildControls()
             chooseFormat(*f);
     });
 
+    // Forced clips only, for every format: right of the tabs, as StaticText1 is left of them.
+    checkForcedOnly_ = new QCheckBox(SprachModul::W1_CheckForcedOnly());
+    checkForcedOnly_->setObjectName(QStringLiteral("CheckForcedOnly"));
+    checkForcedOnly_->setLayoutDirection(Qt::RightToLeft);
+    area_->place(checkForcedOnly_, QRect(550, 222, 180, 18), kFollowRight);
+    connect(checkForcedOnly_, &QCheckBox::toggled, this, [this](bool on) { app_.routines().setForcedOnly(on); });
+
     auto *separator1 = new QFrame;
     separator1->setObjectName(QStringLiteral("Separator1"));
     separator1->setFrameShape(QFrame::HLine);
@@ -429,6 +439,15 @@ void Window1::chooseFormat(const OutputFormat &format)
     for (QAbstractButton *radio : separators_->buttons())
         radio->setEnabled(stl);
     canvas1_->setEnabled(stl);
+    // Output windows show text: a format that writes bytes (EBU STL) can only be exported.
+    for (QPushButton *open : {btnOpenThis_, btnOpenStreamOfEachTrack_, btnOpenAllLanguages_, btnOpenAllStreams_})
+        setOpenEnabled(open, open->property(kListsAllow).toBool());
+}
+
+void Window1::setOpenEnabled(QPushButton *open, bool listsAllow)
+{
+    open->setProperty(kListsAllow, listsAllow);
+    open->setEnabled(listsAllow && !chosenFormat().writesBytes());
 }
 
 const OutputFormat &Window1::chosenFormat() const
@@ -467,7 +486,7 @@ void Window1::setControlEnabled(Control control, bool enabled)
     case Control::PopupLanguages: w = popUpLanguages_; break;
     case Control::PopupStreamNumber: w = popUpWichStream_; break;
     case Control::SelectExportFolder: w = btnSelectExportFolder_; break;
-    case Control::OpenAllStreams: w = btnOpenAllStreams_; break;
+    case Control::OpenAllStreams: setOpenEnabled(btnOpenAllStreams_, enabled); return;
     case Control::ExportAllStreams: w = btnExportAllStreams_; break;
     }
     if (w)
@@ -520,7 +539,7 @@ void Window1::streamChanged(int index)
     if (index < 0)
         return;
     app_.engine().model().currrentStreamName = popupStream_->itemText(index);
-    btnOpenThis_->setEnabled(index > 0);
+    setOpenEnabled(btnOpenThis_, index > 0);
     btnExportThis_->setEnabled(index > 0);
 }
 
@@ -528,7 +547,7 @@ void Window1::streamNumberChanged(int index)
 {
     if (index < 0)
         return;
-    btnOpenStreamOfEachTrack_->setEnabled(index > 0);
+    setOpenEnabled(btnOpenStreamOfEachTrack_, index > 0);
     btnExportStreamOfEachTrack_->setEnabled(index > 0);
     if (index == 0)
         return;
@@ -542,7 +561,7 @@ void Window1::languageChanged(int index)
 {
     if (index < 0)
         return;
-    btnOpenAllLanguages_->setEnabled(index > 0);
+    setOpenEnabled(btnOpenAllLanguages_, index > 0);
     btnExportAllLanguages_->setEnabled(index > 0);
     if (index == 0)
         return;

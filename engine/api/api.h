@@ -13,6 +13,7 @@
 
 #include "api/progress.h"
 #include "api/questions.h"
+#include "formats/palette.h"
 #include "model/clipmodel.h"
 #include "output/scriptfile.h"
 
@@ -79,6 +80,8 @@ struct BuildOptions {
     QDateTime when;                       // STL title line; invalid: now (or SOURCE_DATE_EPOCH)
     QString account;                      // STL title line; null: the system's account name
     bool forExport = false;               // progress counts with "Export Clip: " instead
+    bool forcedOnly = false;              // only the stream's forced clips
+    Palette palette = {};                 // the colours of the text formats; not set: white on black
 };
 
 // Everything an output window shows for one built script.
@@ -87,14 +90,20 @@ struct OutputWindowData {
     QString script;
     QString disc, track, stream, language, format, frameRate, clipCount; // format: PAL or NTSC
     const OutputFormat *outputFormat = nullptr; // the script's format; null: Spruce STL
+    int graphicClipsLeftOut = 0;                // what the format left out of the stream
+    int emptyClipsLeftOut = 0;
 };
 
 // The script of one stream in one format, with what names it and what it could not carry.
 struct BuiltScript {
-    QString text;                         // the script (STL: carriage-return line ends)
+    QString text;                         // a text format's script (STL: carriage-return line ends)
+    QByteArray bytes;                     // a byte format's whole file (EBU STL)
     const OutputFormat *format = &stlFormat(); // never null
-    int clips = 0;                        // the stream's clips
+    int clips = 0;                        // the stream's clips written (forced only: its forced clips)
     int graphicClipsLeftOut = 0;          // graphic clips the format cannot carry
+    int charactersLeftOut = 0;            // characters of clip texts outside the format's table
+    QString missingCharacters;            // those characters, each once
+    int emptyClipsLeftOut = 0;            // text clips of zero or negative length, left out
     QString header, body;                 // STL only: the title block and the body after it
 
     // Names from the document and from the stream's last clip. When the stream has no clip the
@@ -109,6 +118,8 @@ struct BuiltScript {
     QString exportFileName() const;
     // What an output window shows.
     OutputWindowData outputWindowData() const;
+    // The file at `path`: the bytes of a byte format, or the text in its format's file form.
+    FileToWrite file(const QString &path, Placement placement = Placement::UserPath) const;
 };
 
 // Builds `stream` in `options.format`. Progress goes to the building window of `sink` (if any):
@@ -185,6 +196,8 @@ struct CommandReport {
     QList<SaveResult> results;
     QList<LoadFailure> failedLoads;
     int graphicClipsLeftOut = 0;
+    int charactersLeftOut = 0; // characters outside the character table of a format (EBU STL)
+    int emptyClipsLeftOut = 0; // text clips of zero or negative length left out
 
     // Records one built and exported script.
     void add(const BuiltScript &script, const SaveResult &result);

@@ -47,7 +47,7 @@ void BatchExport::queue(const BuiltScript &script, const ExportTarget &target, c
     record(script, {SaveStatus::Written, target.path, {}, {}, 0}, key);
     pending_.last().waiting = true;
     questions_.setBusy(true);
-    const qint64 ticket = queue_.add(scriptFile(target.path, *script.format, script.text, target.placement));
+    const qint64 ticket = queue_.add(script.file(target.path, target.placement));
     slots_.insert(ticket, report_.results.size() - 1);
 }
 

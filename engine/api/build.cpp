@@ -33,7 +33,16 @@ OutputWindowData BuiltScript::outputWindowData() const
     d.frameRate = frameRate;
     d.clipCount = clipCount;
     d.outputFormat = format;
+    d.graphicClipsLeftOut = graphicClipsLeftOut;
+    d.emptyClipsLeftOut = emptyClipsLeftOut;
     return d;
+}
+
+FileToWrite BuiltScript::file(const QString &path, Placement placement) const
+{
+    if (format->writesBytes())
+        return {path, bytes, format->fileForm().typeCode, format->fileForm().creatorCode, placement};
+    return scriptFile(path, *format, text, placement);
 }
 
 BuiltScript buildStream(const ClipModel &m, const StreamIndex &index, const StreamRef &stream,
@@ -50,12 +59,19 @@ BuiltScript buildStream(const ClipModel &m, const StreamIndex &index, const Stre
     if (sink)
         sink->update(ProgressWindow::Building, building, true);
 
-    // The stream the selected clips make up, named after its last clip.
-    const QList<int> &selected = index.clips(stream);
+    // The stream the selected clips make up, named after its last clip; forced only: its forced
+    // clips, under the stream's names.
+    const QList<int> &all = index.clips(stream);
+    QList<int> forced;
+    if (options.forcedOnly)
+        for (int i : all)
+            if (isForced(m, i))
+                forced.append(i);
+    const QList<int> &selected = options.forcedOnly ? forced : all;
     const int total = int(selected.size());
     built.clips = total;
-    if (total > 0) {
-        const int last = selected.last();
+    if (!all.isEmpty()) {
+        const int last = all.last();
         built.track = m.DVDTrack[last];
         built.streamNr = lastCharacters(m.DVDSubStream[last], 2).trimmed();
         built.language = m.DVDStreamLanguage[last];
@@ -78,15 +94,19 @@ BuiltScript buildStream(const ClipModel &m, const StreamIndex &index, const Stre
     const QString account = options.account.isNull() ? platform::GetUserName(true) : options.account;
     if (built.format == &stlFormat()) {
         // The STL builder also gives the script's parts.
-        StlScript stl = buildStlScript(m, selected, options.separator, when, account, progress);
+        StlScript stl = buildStlScript(m, selected, options.separator, when, account, progress, options.forcedOnly);
         built.text = std::move(stl.script);
         built.header = std::move(stl.header);
         built.body = std::move(stl.body);
     } else {
-        StreamClips clips{m, selected, options.separator, when, account, progress};
+        StreamClips clips{m, selected, options.separator, when, account, progress, options.palette};
         Script script = built.format->write(clips);
         built.text = std::move(script.text);
+        built.bytes = std::move(script.bytes);
         built.graphicClipsLeftOut = script.graphicClipsLeftOut;
+        built.charactersLeftOut = script.charactersLeftOut;
+        built.missingCharacters = std::move(script.missingCharacters);
+        built.emptyClipsLeftOut = script.emptyClipsLeftOut;
     }
 
     if (sink) {

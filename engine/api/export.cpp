@@ -97,7 +97,7 @@ ExportTarget exportTarget(const BuiltScript &script, const QString &folder, Ques
 SaveResult writeExport(const BuiltScript &script, const ExportTarget &target, Questions &questions)
 {
     questions.setBusy(true);
-    const FileResult written = writeFile(scriptFile(target.path, *script.format, script.text, target.placement));
+    const FileResult written = writeFile(script.file(target.path, target.placement));
     questions.setBusy(false);
     if (written.status == FileStatus::Exists) {
         // A file of that name appeared since the question was decided: it is asked about now.
@@ -123,6 +123,8 @@ void CommandReport::add(const BuiltScript &script, const SaveResult &result)
 {
     results.append(result);
     graphicClipsLeftOut += script.graphicClipsLeftOut;
+    charactersLeftOut += script.charactersLeftOut;
+    emptyClipsLeftOut += script.emptyClipsLeftOut;
 }
 
 void CommandReport::add(const CommandReport &other)
@@ -130,6 +132,8 @@ void CommandReport::add(const CommandReport &other)
     results += other.results;
     failedLoads += other.failedLoads;
     graphicClipsLeftOut += other.graphicClipsLeftOut;
+    charactersLeftOut += other.charactersLeftOut;
+    emptyClipsLeftOut += other.emptyClipsLeftOut;
 }
 
 bool CommandReport::allWritten() const

@@ -1,19 +1,34 @@
 // The registry of output formats: one instance of every class of formats.def.
 
+#include "formats/cues.h"
 #include "formats/formats.h"
 
 #include "stl/stlbuilder.h"
 
 namespace quendrix {
 
+QString OutputFormat::dump(const StreamClips &) const
+{
+    return QString();
+}
+
+void OutputFormat::dumpBytes(const StreamClips &, Script &) const {}
+
 Script OutputFormat::write(const StreamClips &stream) const
 {
     Script script;
-    script.text = dump(stream);
+    if (writesBytes())
+        dumpBytes(stream, script);
+    else
+        script.text = dump(stream);
+    // Only STL carries graphics; every other format writes the cues of streamCues().
     if (!carriesGraphics())
-        for (int i : stream.clips)
+        for (int i : stream.clips) {
             if (isGraphicOnly(stream.model, i))
                 ++script.graphicClipsLeftOut;
+            else if (coversNoFrame(stream.model, i))
+                ++script.emptyClipsLeftOut;
+        }
     return script;
 }
 

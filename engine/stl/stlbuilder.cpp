@@ -33,13 +33,20 @@ bool isGraphicOnly(const ClipModel &m, int i)
     return hasGraphicLine(m, i) && !hasText(m, i);
 }
 
+bool isForced(const ClipModel &m, int i)
+{
+    return m.DVDForceDisplay[i] != u"0";
+}
+
 StlScript buildStlScript(const ClipModel &model, const QList<int> &clips, int separator,
                          const QDateTime &when, const QString &account,
-                         const std::function<void(int index, int done)> &progress)
+                         const std::function<void(int index, int done)> &progress, bool changesFromListed)
 {
     StlWriter writer(model, separator);
+    int previous = -1;
     for (int i : clips) {
-        writer.appendClip(i);
+        writer.appendClip(i, changesFromListed && previous >= 0 ? previous : i - 1);
+        previous = i;
         if (progress)
             progress(i, writer.clips());
     }
@@ -113,7 +120,7 @@ void StlWriter::line(QStringView text)
 
 void StlWriter::changed(QLatin1String name, const QList<QString> &field, int i)
 {
-    if (!sameText(field[i], field[i - 1]))
+    if (!sameText(field[i], field[previous_]))
         directive(name, field[i]);
 }
 
@@ -124,7 +131,7 @@ void StlWriter::offsets(int i, bool graphic)
     const auto moved = [&](const QList<QString> &image, const QList<QString> &text) {
         if (n_ == 1)
             return image[i] != u"0" || text[i] != u"0";
-        return !sameText(image[i], image[i - 1]) || !sameText(text[i], text[i - 1]);
+        return !sameText(image[i], image[previous_]) || !sameText(text[i], text[previous_]);
     };
     if (moved(m.DVDSubtitleImageOffsetX, m.DVDSubtitleTextOffsetX))
         directive(QLatin1String("$XOffset"),
@@ -156,6 +163,12 @@ void StlWriter::clipLine(int i, const QString &what, bool firstGraphic)
 
 void StlWriter::appendClip(int i)
 {
+    appendClip(i, i - 1);
+}
+
+void StlWriter::appendClip(int i, int previous)
+{
+    previous_ = previous;
     const ClipModel &m = m_;
     ++n_;
     if (n_ == 1) {
@@ -199,7 +212,7 @@ void StlWriter::appendClip(int i)
         directive(QLatin1String("$TapeOffset"), QStringLiteral("00:00:00:00"));
         blank();
     } else {
-        // Change directives compare with the previous entry of the model.
+        // Change directives compare with the previous entry of the model (or of the list).
         changed(QLatin1String("$FontName"), m.DVDFontName, i);
         changed(QLatin1String("$ColorIndex1"), m.DVDColorIndex1, i);
         changed(QLatin1String("$ColorIndex2"), m.DVDColorIndex2, i);
@@ -211,7 +224,7 @@ void StlWriter::appendClip(int i)
         changed(QLatin1String("$BackgroundContrast"), m.DVDBackgroundContrast, i);
         changed(QLatin1String("$HorzAlign"), m.DVDHorzTextAlign, i);
         changed(QLatin1String("$VertAlign"), m.DVDVertTextAlign, i);
-        if (!sameText(m.DVDForceDisplay[i], m.DVDForceDisplay[i - 1]))
+        if (!sameText(m.DVDForceDisplay[i], m.DVDForceDisplay[previous_]))
             directive(QLatin1String("$ForceDisplay"), forceDisplay(m.DVDForceDisplay[i]));
         changed(QLatin1String("$FadeIn"), m.DVDFadeIn, i);
         changed(QLatin1String("$FadeOut"), m.DVDFadeOut, i);

@@ -17,6 +17,8 @@ bool hasGraphicLine(const ClipModel &m, int i);
 bool hasTextLine(const ClipModel &m, int i);
 // A graphic clip without text: only its picture path can be written.
 bool isGraphicOnly(const ClipModel &m, int i);
+// A forced clip, shown even when subtitles are off: any forced-display value but "0".
+bool isForced(const ClipModel &m, int i);
 
 // The title block: "//Quendrix <version> © <year> <account> / <long date> <long time>" and a blank line.
 QString titleBlock(const QDateTime &when, const QString &account);
@@ -38,9 +40,12 @@ struct StlScript {
 
 // The script of the clips `clips` (model indexes in model order), titled with `when` and
 // `account`. `progress`, if set, is called after each clip with its index and the clips done.
+// The change directives of a clip compare it with the clip before it in the model, or, with
+// `changesFromListed`, with the clip listed before it (for a list that leaves clips out).
 StlScript buildStlScript(const ClipModel &model, const QList<int> &clips, int separator,
                          const QDateTime &when, const QString &account,
-                         const std::function<void(int index, int done)> &progress = {});
+                         const std::function<void(int index, int done)> &progress = {},
+                         bool changesFromListed = false);
 
 // Writes the body of one stream clip by clip: the settings block from the first clip, change
 // directives for later ones, warning comments, offset directives and clip lines.
@@ -49,8 +54,10 @@ public:
     // `separator` is the character code written around field delimiters: 9, 32 or 0 (none).
     StlWriter(const ClipModel &model, int separator);
 
-    // Appends the lines of clip `i`, the next selected clip in model order.
+    // Appends the lines of clip `i`, the next selected clip in model order; its change directives
+    // compare it with clip `previous` (by default the one before it in the model).
     void appendClip(int i);
+    void appendClip(int i, int previous);
 
     // The body written so far.
     const QString &body() const { return body_; }
@@ -73,6 +80,7 @@ private:
     QString body_;
     int graphicLines_ = 0;
     int n_ = 0;
+    int previous_ = -1;
 };
 
 } // namespace quendrix

@@ -115,6 +115,10 @@
         <source>Output format:</source>
         <translation>Ausgabeformat:</translation>
     </message>
+    <message id="SprachModul.W1_CheckForcedOnly">
+        <source>Forced clips only</source>
+        <translation>Nur erzwungene Clips</translation>
+    </message>
     <message id="SprachModul.W1_Text1">
         <source>Single- and Batchprocessing</source>
         <translation>Einzel- und Stapelverarbeitung</translation>
@@ -347,6 +351,10 @@
         <source>not written: the export stopped</source>
         <translation>nicht geschrieben: der Export wurde angehalten</translation>
     </message>
+    <message id="SprachModul.bSaveCharactersLeftOut">
+        <source>%1 characters of the clip texts are not in the character table of %2; they were written as near as it allows or left out: %3</source>
+        <translation>%1 Zeichen der Cliptexte stehen nicht in der Zeichentabelle von %2; sie wurden so nah wie möglich geschrieben oder ausgelassen: %3</translation>
+    </message>
     <message id="SprachModul.bCanelCloseMsg1">
         <source>Woud you like save theChanges in </source>
         <translation>Möchten Sie die Änderungen in </translation>
@@ -398,6 +406,14 @@
     <message id="SprachModul.WSTL_Text7">
         <source>Count Clips:</source>
         <translation>Anzahl Clips:</translation>
+    </message>
+    <message id="SprachModul.WSTL_Text8">
+        <source>Left out:</source>
+        <translation>Ausgelassen:</translation>
+    </message>
+    <message id="SprachModul.WSTL_LeftOut">
+        <source>%1 graphic, %2 of no length</source>
+        <translation>%1 Grafik, %2 ohne Länge</translation>
     </message>
     <message id="SprachModul.kUnknownDisc">
         <source>Disc</source>

@@ -50,6 +50,9 @@ class TestCli : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void forcedAndPalette_data();
+    void forcedAndPalette();
+    void emptyClipsReported();
     void listAsText();
     void listAsJson();
     void trackDescriptionsAndFrameRates_data();
@@ -512,13 +515,14 @@ void TestCli::jsonReport()
     const QJsonObject o = QJsonDocument::fromJson(r.out, &error).object();
     QCOMPARE(error.error, QJsonParseError::NoError);
     QCOMPARE(o.keys(),
-             (QStringList{QStringLiteral("descriptions"), QStringLiteral("exitStatus"), QStringLiteral("files"),
-                          QStringLiteral("format"), QStringLiteral("graphicClipsLeftOut"),
+             (QStringList{QStringLiteral("descriptions"), QStringLiteral("emptyClipsLeftOut"), QStringLiteral("exitStatus"),
+                          QStringLiteral("files"), QStringLiteral("format"), QStringLiteral("graphicClipsLeftOut"),
                           QStringLiteral("schemaVersion")}));
     QCOMPARE(o.value(QStringLiteral("schemaVersion")).toInt(), 1);
     QCOMPARE(o.value(QStringLiteral("exitStatus")).toInt(), status);
     QCOMPARE(o.value(QStringLiteral("format")).toString(), format);
     QCOMPARE(o.value(QStringLiteral("graphicClipsLeftOut")).toInt(), leftOut);
+    QCOMPARE(o.value(QStringLiteral("emptyClipsLeftOut")).toInt(), 0);
 
     QJsonArray descriptions{
         QJsonObject{{QStringLiteral("description"), file_}, {QStringLiteral("status"), QStringLiteral("loaded")}}};
@@ -546,7 +550,8 @@ void TestCli::jsonReport()
                              {QStringLiteral("path"), folder.filePath(QLatin1String(s.name) + format)},
                              {QStringLiteral("status"), QStringLiteral("written")},
                              {QStringLiteral("clips"), s.clips},
-                             {QStringLiteral("graphicClipsLeftOut"), s.leftOut}};
+                             {QStringLiteral("graphicClipsLeftOut"), s.leftOut},
+                             {QStringLiteral("emptyClipsLeftOut"), 0}};
         if (s.clips == 1 && QLatin1String(s.track) == u"Main Movie") {
             expected[QStringLiteral("status")] = existingStatus;
             if (!existingMessage.isEmpty())
@@ -564,9 +569,9 @@ void TestCli::formats_data()
     QTest::addColumn<QByteArray>("err");   // the count of graphic clips left out
     const QByteArray leftOut("quendrix-cli: 1 graphic clip left out of SummerTrip-TrkMainMovie-Str1.%1 (%2 carries no pictures)\n");
     QTest::newRow("stl") << "stl" << QByteArray("\xEF\xBB\xBF//Quendrix 0.2.1 \xC2\xA9 2026 ") << QByteArray();
-    QTest::newRow("srt") << "srt" << QByteArray("1\r\n00:00:01,000 --> 00:00:03,000\r\nHello\r\n\r\n2\r\n00:00:04,000 --> ")
+    QTest::newRow("srt") << "srt" << QByteArray("1\r\n00:00:00,999 --> 00:00:02,999\r\nHello\r\n\r\n2\r\n00:00:03,999 --> ")
                          << QByteArray(leftOut).replace("%1", "srt").replace("%2", "SubRip");
-    QTest::newRow("vtt") << "vtt" << QByteArray("WEBVTT\n\n00:00:01.000 --> 00:00:03.000\nHello\n\n00:00:04.000 --> ")
+    QTest::newRow("vtt") << "vtt" << QByteArray("WEBVTT\n\n00:00:00.999 --> 00:00:02.999\nHello\n\n00:00:03.999 --> ")
                          << QByteArray(leftOut).replace("%1", "vtt").replace("%2", "WebVTT");
     QTest::newRow("ass") << "ass" << QByteArray("\xEF\xBB\xBF[Script Info]\r\n")
                          << QByteArray(leftOut).replace("%1", "ass").replace("%2", "Advanced SubStation Alpha");
@@ -728,6 +733,133 @@ void TestCli::help()
     for (const char *word : {"list FILE", "convert FILE", "export FILE...", "--if-exists", "--format stl|srt|vtt|ass", "Example: quendrix-cli list",
                              "Example: quendrix-cli convert", "Example: quendrix-cli export"})
         QVERIFY2(r.out.contains(word), word);
+}
+
+namespace {
+// A track of four clips: two forced, one of no length, one that ends before it starts.
+Description forcedAndEmpty()
+{
+    Description d;
+    d.discName = QStringLiteral("Forced");
+    Track track;
+    track.name = QStringLiteral("Main");
+    Stream stream;
+    const struct {
+        const char *text, *forced;
+        qint64 start, length; // frames at 25
+    } clips[] = {{"Plain", "0", 25, 50}, {"Forced one", "1", 100, 50}, {"No length", "1", 200, 0},
+                 {"Backwards", "0", 300, -20}, {"Forced two", "1", 400, 25}};
+    for (const auto &c : clips) {
+        Clip clip;
+        clip.text = c.text;
+        clip.forced = QLatin1String(c.forced);
+        clip.startTicks = c.start * TicksPerFrame25;
+        clip.durationTicks = c.length * TicksPerFrame25;
+        clip.color1 = QStringLiteral("2");
+        stream.clips.append(clip);
+    }
+    track.streams = {stream};
+    d.tracks = {track};
+    return d;
+}
+} // namespace
+
+void TestCli::forcedAndPalette_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("shown");  // the clip texts the script holds
+    QTest::addColumn<QStringList>("absent"); // what it must not hold
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("err");
+
+    const QString palette = QStringLiteral("000000 ffffff 00ff00 0000ff 000000 000000 000000 000000 000000 000000 "
+                                           "000000 000000 000000 000000 000000 000000");
+    const QStringList all{QStringLiteral("Plain"), QStringLiteral("Forced one"), QStringLiteral("Forced two")};
+    const QStringList forced{QStringLiteral("Forced one"), QStringLiteral("Forced two")};
+    QTest::newRow("srt") << QStringList{QStringLiteral("--format"), QStringLiteral("srt")} << all << QStringList{}
+                         << 0 << QByteArray();
+    QTest::newRow("srt, forced only") << QStringList{QStringLiteral("--format"), QStringLiteral("srt"), QStringLiteral("--forced-only")}
+                                      << forced << QStringList{QStringLiteral("Plain")} << 0 << QByteArray();
+    QTest::newRow("stl, forced only") << QStringList{QStringLiteral("--forced-only")}
+                                      << QStringList{QStringLiteral("Forced one"), QStringLiteral("No length"), QStringLiteral("Forced two")}
+                                      << QStringList{QStringLiteral("Plain"), QStringLiteral("Backwards")} << 0 << QByteArray();
+    QTest::newRow("ass, palette: index 2 is green") << QStringList{QStringLiteral("--format"), QStringLiteral("ass"), QStringLiteral("--palette"), palette}
+                                                    << all << QStringList{} << 0 << QByteArray();
+    QTest::newRow("ass without a palette: no colour tags") << QStringList{QStringLiteral("--format"), QStringLiteral("ass")} << all
+                                                           << QStringList{QStringLiteral("\\1c")} << 0 << QByteArray();
+    QTest::newRow("vtt, palette") << QStringList{QStringLiteral("--format"), QStringLiteral("vtt"), QStringLiteral("--palette"), palette}
+                                  << all << QStringList{} << 0 << QByteArray();
+    QTest::newRow("a palette of 3 colours") << QStringList{QStringLiteral("--format"), QStringLiteral("ass"), QStringLiteral("--palette"), QStringLiteral("ffffff,000000,ff0000")}
+                                            << QStringList{} << QStringList{} << 2
+                                            << QByteArray("quendrix-cli: --palette ffffff,000000,ff0000: a palette needs 16 colours, found 3\n");
+}
+
+// convert --forced-only writes only the forced clips, --palette colours them (from a list or a
+// file).
+void TestCli::forcedAndPalette()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, absent);
+    QFETCH(int, status);
+    QFETCH(QByteArray, err);
+    const QString path = dir_.filePath(QStringLiteral("forced.dspDisc"));
+    QVERIFY(writeDescriptionFile(path, forcedAndEmpty()));
+    // A palette also comes from a file.
+    const qsizetype at = options.indexOf(QStringLiteral("--palette"));
+    if (at >= 0 && status == 0 && options.contains(QStringLiteral("vtt"))) {
+        const QString idx = dir_.filePath(QStringLiteral("movie.idx"));
+        QFile file(idx);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("# VobSub index file, v7\nsize: 720x576\npalette: " + options[at + 1].toUtf8() + "\n");
+        file.close();
+        options[at + 1] = idx;
+    }
+    const Run r = cli(QStringList{QStringLiteral("convert"), path, QStringLiteral("--track"), QStringLiteral("Main"),
+                                  QStringLiteral("--stream"), QStringLiteral("1 (English)")}
+                      + options);
+    QCOMPARE(r.status, status);
+    if (status != 0) {
+        QVERIFY2(r.err.startsWith(err), r.err.constData());
+        return;
+    }
+    const QString out = QString::fromUtf8(r.out);
+    QStringList found;
+    for (const QString &text : {QStringLiteral("Plain"), QStringLiteral("Forced one"), QStringLiteral("No length"),
+                                QStringLiteral("Backwards"), QStringLiteral("Forced two")})
+        if (out.contains(text))
+            found.append(text);
+    QCOMPARE(found, shown);
+    for (const QString &text : absent)
+        QVERIFY2(!out.contains(text), qPrintable(text));
+    if (options.contains(QStringLiteral("--palette")) && options.contains(QStringLiteral("ass")))
+        QVERIFY2(out.contains(QStringLiteral("{\\1c&H00FF00&\\1a&H00&")), qPrintable(out));
+    if (options.contains(QStringLiteral("--palette")) && options.contains(QStringLiteral("vtt")))
+        QVERIFY2(out.contains(QStringLiteral("::cue(.c1) { color: rgba(0,255,0,1);")), qPrintable(out));
+}
+
+// Clips of zero or negative length are left out of the text formats and counted, on standard
+// error and in the JSON report.
+void TestCli::emptyClipsReported()
+{
+    const QString path = dir_.filePath(QStringLiteral("empty.dspDisc"));
+    QVERIFY(writeDescriptionFile(path, forcedAndEmpty()));
+    const Run converted = cli({QStringLiteral("convert"), path, QStringLiteral("--track"), QStringLiteral("Main"),
+                               QStringLiteral("--stream"), QStringLiteral("1 (English)"), QStringLiteral("--format"),
+                               QStringLiteral("vtt")});
+    QCOMPARE(converted.status, 0);
+    QCOMPARE(converted.err, QByteArray("quendrix-cli: 2 clips of zero or negative length left out of "
+                                       "Forced-TrkMain-Str1.vtt (they cover no frame)\n"));
+    QTemporaryDir out;
+    const Run exported = cli({QStringLiteral("export"), path, QStringLiteral("--all"), QStringLiteral("--format"),
+                              QStringLiteral("ass"), QStringLiteral("--json"), QStringLiteral("--export-folder"), out.path()});
+    QCOMPARE(exported.status, 0);
+    const QJsonObject o = QJsonDocument::fromJson(exported.out).object();
+    QCOMPARE(o.value(QStringLiteral("emptyClipsLeftOut")).toInt(), 2);
+    QCOMPARE(o.value(QStringLiteral("files")).toArray().at(0).toObject().value(QStringLiteral("emptyClipsLeftOut")).toInt(), 2);
+    const Run stl = cli({QStringLiteral("convert"), path, QStringLiteral("--track"), QStringLiteral("Main"),
+                         QStringLiteral("--stream"), QStringLiteral("1 (English)")});
+    QCOMPARE(stl.err, QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TestCli)

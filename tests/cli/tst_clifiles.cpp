@@ -142,6 +142,8 @@ private slots:
     void extensionChoosesTheFormat();
     void reportsMatchTheirSchema();
     void controlCharactersOnATerminal();
+    void binaryOnStandardOutput();
+    void charactersOutsideTheTable();
 
 private:
     QTemporaryDir dir_;
@@ -463,8 +465,8 @@ void TestCliFiles::extensionChoosesTheFormat_data()
     QTest::addColumn<QString>("format"); // --format; empty: none
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("start");
-    QTest::newRow("srt") << "x.srt" << "" << 0 << QByteArray("1\r\n00:00:01,000 --> ");
-    QTest::newRow("SRT in capitals") << "X.SRT" << "" << 0 << QByteArray("1\r\n00:00:01,000 --> ");
+    QTest::newRow("srt") << "x.srt" << "" << 0 << QByteArray("1\r\n00:00:00,999 --> ");
+    QTest::newRow("SRT in capitals") << "X.SRT" << "" << 0 << QByteArray("1\r\n00:00:00,999 --> ");
     QTest::newRow("vtt") << "x.vtt" << "" << 0 << QByteArray("WEBVTT\n");
     QTest::newRow("ass") << "x.ass" << "" << 0 << QByteArray("\xEF\xBB\xBF[Script Info]");
     QTest::newRow("stl is Spruce STL") << "x.stl" << "" << 0 << QByteArray("\xEF\xBB\xBF//Quendrix");
@@ -472,6 +474,10 @@ void TestCliFiles::extensionChoosesTheFormat_data()
     QTest::newRow("--format that agrees") << "x.srt" << "srt" << 0 << QByteArray("1\r\n");
     QTest::newRow("--format that contradicts") << "x.vtt" << "srt" << 2 << QByteArray("(none)");
     QTest::newRow("--format with an unknown extension") << "x.txt" << "vtt" << 0 << QByteArray("WEBVTT\n");
+    QTest::newRow("ttml") << "x.ttml" << "" << 0 << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tt ");
+    // EBU STL shares .stl with Spruce STL: only --format says it.
+    QTest::newRow("ebu-stl with .stl") << "x.stl" << "ebu-stl" << 0 << QByteArray("850STL25.010");
+    QTest::newRow("ebu-stl with .srt") << "x.srt" << "ebu-stl" << 2 << QByteArray("(none)");
 }
 
 void TestCliFiles::extensionChoosesTheFormat()
@@ -551,6 +557,45 @@ void TestCliFiles::controlCharactersOnATerminal()
     QCOMPARE(QJsonDocument::fromJson(json.out).object().value(QStringLiteral("tracks")).toArray().first().toObject()
                  .value(QStringLiteral("name")).toString(),
              d.tracks[0].name);
+}
+
+void TestCliFiles::binaryOnStandardOutput()
+{
+    // EBU STL goes to a pipe or a file as it is, but never to a terminal.
+    const QStringList args{QStringLiteral("convert"), summer_, QStringLiteral("--track"), QStringLiteral("MainMovie"),
+                           QStringLiteral("--stream"), QStringLiteral("1 (English)"), QStringLiteral("--format"),
+                           QStringLiteral("ebu-stl")};
+    const Run piped = cli(args);
+    QCOMPARE(piped.status, 0);
+    QVERIFY(piped.out.startsWith("850STL25.010"));
+    QCOMPARE(piped.out.size(), 1024 + 128);
+    const QByteArray onTerminal = shell(QStringLiteral("script -qec '\"$CLI\" convert \"%1\" --track MainMovie --stream "
+                                                       "\"1 (English)\" --format ebu-stl; echo \"status $?\"' /dev/null "
+                                                       "| tr -d '\\r'")
+                                            .arg(summer_),
+                                        dir_.path());
+    QVERIFY2(onTerminal.endsWith("status 2"), onTerminal.constData());
+    QVERIFY2(onTerminal.contains("EBU STL is binary"), onTerminal.constData());
+    QVERIFY(!onTerminal.contains("STL25.01"));
+}
+
+void TestCliFiles::charactersOutsideTheTable()
+{
+    // Characters EBU STL's Latin table lacks are counted on standard error and in the report.
+    QTemporaryDir work;
+    Description d = twoTracksOneName();
+    d.tracks[0].streams[0].clips = {textClip("\xE2\x80\x9EHallo\xE2\x80\x9C \xE2\x98\x83 \xE2\x98\x83")}; // „Hallo“ ☃ ☃
+    QVERIFY(writeDescriptionFile(work.filePath(QStringLiteral("c.dspDisc")), d));
+    const Run r = cli({QStringLiteral("export"), QStringLiteral("c.dspDisc"), QStringLiteral("--track"),
+                       QStringLiteral("Main Movie"), QStringLiteral("--stream"), QStringLiteral("1 (English)"),
+                       QStringLiteral("--format"), QStringLiteral("ebu-stl"), QStringLiteral("--json")},
+                      work.path());
+    QCOMPARE(r.status, 0);
+    QVERIFY2(r.err.contains("3 characters of Disc-TrkMainMovie-Str1.stl not in the character table of EBU STL"),
+             r.err.constData());
+    const QJsonObject file = QJsonDocument::fromJson(r.out).object().value(QStringLiteral("files")).toArray().first().toObject();
+    QCOMPARE(file.value(QStringLiteral("charactersLeftOut")).toInt(), 3);
+    QCOMPARE(file.value(QStringLiteral("missingCharacters")).toString(), QStringLiteral("\u201E\u2603"));
 }
 
 QTEST_GUILESS_MAIN(TestCliFiles)

@@ -418,7 +418,7 @@ void TestAppShell::germanTexts()
     QVERIFY(installTranslation(*qApp, QLocale(QLocale::German, QLocale::Germany)));
     int count = 0;
     const TextEntry *table = textTable(&count);
-    QCOMPARE(count, 100);
+    QCOMPARE(count, 104);
     QStringList missing;
     for (int i = 0; i < count; ++i)
         if (qtTrId(table[i].key) == QLatin1String(table[i].key))

@@ -10,6 +10,7 @@
 #include "ui/mainwindow.h"
 #include "ui/progresswindow.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -123,7 +124,10 @@ private slots:
     void separatorChoice();
     void formatChoice_data();
     void formatChoice();
+    void forcedOnly_data();
+    void forcedOnly();
     void openAndExport();
+    void charactersOutsideTheTable();
     void batchKeepsTheChosenStream_data();
     void batchKeepsTheChosenStream();
     void emptyStreamKeepsTheNamesBefore();
@@ -444,6 +448,64 @@ void TestMainWindow::separatorChoice()
     QVERIFY2(f.app.outputWindows()[0]->script().contains(directive), qPrintable(directive));
 }
 
+void TestMainWindow::forcedOnly_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("only");
+    QTest::addColumn<QStringList>("texts"); // the clip texts the export holds, in order
+    for (const char *format : {"stl", "srt", "vtt", "ass"}) {
+        QTest::addRow("%s, every clip", format) << format << false
+                                                << QStringList{QStringLiteral("Plain one"), QStringLiteral("Forced one"),
+                                                               QStringLiteral("Plain two"), QStringLiteral("Forced two")};
+        QTest::addRow("%s, forced clips only", format)
+            << format << true << QStringList{QStringLiteral("Forced one"), QStringLiteral("Forced two")};
+    }
+}
+
+// The check box makes Export write only the forced clips of the stream, in every format.
+void TestMainWindow::forcedOnly()
+{
+    QFETCH(QString, format);
+    QFETCH(bool, only);
+    QFETCH(QStringList, texts);
+    fixture::Description d;
+    fixture::Track track;
+    track.name = QStringLiteral("Main Movie");
+    fixture::Stream stream;
+    const char *names[] = {"Plain one", "Forced one", "Plain two", "Forced two"};
+    for (int k = 0; k < 4; ++k) {
+        fixture::Clip c;
+        c.startTicks = fixture::TicksPerFrame25 * 100 * k;
+        c.text = names[k];
+        c.forced = k % 2 ? QStringLiteral("1") : QStringLiteral("0");
+        stream.clips.append(c);
+    }
+    track.streams = {stream};
+    d.tracks = {track};
+    AppFixture f;
+    f.app.openDocument(f.write(d));
+    Window1 *w = f.app.mainWindow();
+    auto *check = control<QCheckBox>(w, "CheckForcedOnly");
+    QCOMPARE(check->text(), SprachModul::W1_CheckForcedOnly());
+    QVERIFY(!check->isChecked());
+    check->setChecked(only);
+    auto *formats = control<QComboBox>(w, "popUpFormat");
+    formats->setCurrentIndex(formats->findData(format));
+    choose(w, QStringLiteral("PopupTrack=Main Movie"));
+    choose(w, QStringLiteral("PopupStream=1 (English)"));
+    control<QPushButton>(w, "btnExportThis")->click();
+    QFile file(f.dir.filePath(QStringLiteral("SummerTrip-TrkMainMovie-Str1.") + format));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString written = QString::fromUtf8(file.readAll());
+    QStringList found;
+    for (const char *name : names) {
+        const qsizetype at = written.indexOf(QLatin1String(name));
+        if (at >= 0)
+            found.append(QLatin1String(name));
+    }
+    QCOMPARE(found, texts);
+}
+
 void TestMainWindow::formatChoice_data()
 {
     QTest::addColumn<QString>("format");
@@ -452,11 +514,15 @@ void TestMainWindow::formatChoice_data()
     QTest::addColumn<QByteArray>("file"); // the start of the exported file
 
     QTest::newRow("stl") << "stl" << true << "//Quendrix 0.2.1 " << QByteArray("\xEF\xBB\xBF//Quendrix 0.2.1 ");
-    QTest::newRow("srt") << "srt" << false << "1\r00:00:00,000 --> 00:00:02,000\rHello\r\r2\r00:00:04,000 --> 00:00:06,000\r"
-                         << QByteArray("1\r\n00:00:00,000 --> 00:00:02,000\r\nHello\r\n\r\n2\r\n00:00:04,000 --> 00:00:06,000\r\n");
-    QTest::newRow("vtt") << "vtt" << false << "WEBVTT\r\r00:00:00.000 --> 00:00:02.000\rHello\r\r00:00:04.000 --> "
-                         << QByteArray("WEBVTT\n\n00:00:00.000 --> 00:00:02.000\nHello\n\n00:00:04.000 --> ");
+    QTest::newRow("srt") << "srt" << false << "1\r00:00:00,000 --> 00:00:01,999\rHello\r\r2\r00:00:03,999 --> 00:00:05,999\r"
+                         << QByteArray("1\r\n00:00:00,000 --> 00:00:01,999\r\nHello\r\n\r\n2\r\n00:00:03,999 --> 00:00:05,999\r\n");
+    QTest::newRow("vtt") << "vtt" << false << "WEBVTT\r\r00:00:00.000 --> 00:00:01.999\rHello\r\r00:00:03.999 --> "
+                         << QByteArray("WEBVTT\n\n00:00:00.000 --> 00:00:01.999\nHello\n\n00:00:03.999 --> ");
     QTest::newRow("ass") << "ass" << false << "[Script Info]\r" << QByteArray("\xEF\xBB\xBF[Script Info]\r\n");
+    QTest::newRow("ttml") << "ttml" << false << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r<tt "
+                          << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tt ");
+    // EBU STL is bytes: exported, never shown (no script, Open disabled).
+    QTest::newRow("ebu-stl") << "ebu-stl" << false << QString() << QByteArray("850STL25.01");
 }
 
 void TestMainWindow::formatChoice()
@@ -469,7 +535,7 @@ void TestMainWindow::formatChoice()
     f.app.openDocument(f.write(twoTracks()));
     Window1 *w = f.app.mainWindow();
     auto *formats = control<QComboBox>(w, "popUpFormat");
-    QCOMPARE(formats->count(), 4);
+    QCOMPARE(formats->count(), outputFormats().size());
     QCOMPARE(w->chosenFormat().id(), QStringLiteral("stl"));
     formats->setCurrentIndex(formats->findData(format));
     QCOMPARE(w->chosenFormat().id(), format);
@@ -480,17 +546,23 @@ void TestMainWindow::formatChoice()
     // Open shows the stream in the format, titled with its extension.
     choose(w, QStringLiteral("PopupTrack=Main Movie"));
     choose(w, QStringLiteral("PopupStream=1 (English)"));
-    control<QPushButton>(w, "btnOpenThis")->click();
-    QCOMPARE(f.app.outputWindows().size(), 1);
-    WindowSTL *shown = f.app.outputWindows()[0];
-    QCOMPARE(shown->title(), QStringLiteral("SummerTrip-TrkMainMovie-Str1.") + format);
-    QCOMPARE(shown->format().id(), format);
-    QVERIFY2(shown->script().startsWith(script), qPrintable(shown->script().left(80)));
+    const bool opens = !script.isNull();
+    for (const char *open : {"btnOpenThis", "btnOpenAllStreams"})
+        QCOMPARE(control(w, open)->isEnabled(), opens);
+    const QString extension = formatById(format)->extension();
+    if (opens) {
+        control<QPushButton>(w, "btnOpenThis")->click();
+        QCOMPARE(f.app.outputWindows().size(), 1);
+        WindowSTL *shown = f.app.outputWindows()[0];
+        QCOMPARE(shown->title(), QStringLiteral("SummerTrip-TrkMainMovie-Str1.") + extension);
+        QCOMPARE(shown->format().id(), format);
+        QVERIFY2(shown->script().startsWith(script), qPrintable(shown->script().left(80)));
+    }
 
     // Export writes it under its extension.
     control<QPushButton>(w, "btnExportThis")->click();
     const QByteArray exported = [&] {
-        QFile f1(f.dir.filePath(QStringLiteral("SummerTrip-TrkMainMovie-Str1.") + format));
+        QFile f1(f.dir.filePath(QStringLiteral("SummerTrip-TrkMainMovie-Str1.") + extension));
         return f1.open(QIODevice::ReadOnly) ? f1.readAll() : QByteArray();
     }();
     QVERIFY2(exported.startsWith(file), exported.left(80).constData());
@@ -500,14 +572,43 @@ void TestMainWindow::formatChoice()
     QVERIFY(batch.mkdir(QStringLiteral("batch")) && batch.cd(QStringLiteral("batch")));
     f.app.engine().setExportFolder(batch.path());
     control<QPushButton>(w, "btnExportAllStreams")->click();
-    const QStringList names{QStringLiteral("SummerTrip-TrkExtras-Str1.") + format,
-                            QStringLiteral("SummerTrip-TrkMainMovie-Str1.") + format,
-                            QStringLiteral("SummerTrip-TrkMainMovie-Str2.") + format};
+    const QStringList names{QStringLiteral("SummerTrip-TrkExtras-Str1.") + extension,
+                            QStringLiteral("SummerTrip-TrkMainMovie-Str1.") + extension,
+                            QStringLiteral("SummerTrip-TrkMainMovie-Str2.") + extension};
     QCOMPARE(batch.entryList(QDir::Files, QDir::Name), names);
     choose(w, QStringLiteral("popUpLanguages=German"));
-    control<QPushButton>(w, "btnOpenAllLanguages")->click();
-    QCOMPARE(f.app.outputWindows().size(), 2);
-    QCOMPARE(f.app.outputWindows()[1]->title(), QStringLiteral("SummerTrip-TrkMainMovie-Str2.") + format);
+    QCOMPARE(control(w, "btnOpenAllLanguages")->isEnabled(), opens);
+    if (opens) {
+        control<QPushButton>(w, "btnOpenAllLanguages")->click();
+        QCOMPARE(f.app.outputWindows().size(), 2);
+        QCOMPARE(f.app.outputWindows()[1]->title(), QStringLiteral("SummerTrip-TrkMainMovie-Str2.") + extension);
+    }
+    QCOMPARE(f.answers->messages, QStringList());
+
+    // Choosing a text format again offers Open again.
+    formats->setCurrentIndex(formats->findData(QStringLiteral("srt")));
+    QVERIFY(control(w, "btnOpenAllLanguages")->isEnabled());
+}
+
+void TestMainWindow::charactersOutsideTheTable()
+{
+    // An EBU STL export tells once, after every file, of the characters its Latin table lacks.
+    AppFixture f;
+    fixture::Description d = twoTracks();
+    d.tracks[0].streams[0].clips[0].text = "Snow \xE2\x98\x83 and \xE2\x80\xA6";  // ☃, …
+    d.tracks[1].streams[0].clips[0].text = "\xE2\x98\x83";
+    f.app.openDocument(f.write(d));
+    Window1 *w = f.app.mainWindow();
+    auto *formats = control<QComboBox>(w, "popUpFormat");
+    formats->setCurrentIndex(formats->findData(QStringLiteral("ebu-stl")));
+    control<QPushButton>(w, "btnExportAllStreams")->click();
+    const QString expected = SprachModul::bSaveCharactersLeftOut().arg(3).arg(QStringLiteral("EBU STL"),
+                                                                         QStringLiteral("\u2603\u2026"));
+    QCOMPARE(f.answers->messages, QStringList{expected});
+    // Spruce STL writes every character.
+    formats->setCurrentIndex(formats->findData(QStringLiteral("stl")));
+    f.answers->messages.clear();
+    control<QPushButton>(w, "btnExportAllStreams")->click();
     QCOMPARE(f.answers->messages, QStringList());
 }
 

@@ -80,6 +80,8 @@ private slots:
     void newWindowShowsLastBuild();
     void namesShownAsTheyAre_data();
     void namesShownAsTheyAre();
+    void leftOutShown_data();
+    void leftOutShown();
 };
 
 void TestOutputWindow::showsTheScript()
@@ -108,6 +110,35 @@ void TestOutputWindow::showsTheScript()
     w->resize(w->width() + 60, w->height() + 40);
     QCOMPARE(w->editor()->geometry(), QRect(0, 106, 700, 414));
     QCOMPARE(w->findChild<QLabel *>(QStringLiteral("STFormat"))->geometry(), QRect(382, 14, 146, 20));
+}
+
+void TestOutputWindow::leftOutShown_data()
+{
+    QTest::addColumn<int>("graphic");
+    QTest::addColumn<int>("empty");
+    QTest::addColumn<QString>("shown"); // empty: no line at all
+    QTest::newRow("nothing left out: no line") << 0 << 0 << QString();
+    QTest::newRow("graphic clips") << 2 << 0 << QStringLiteral("2 graphic, 0 of no length");
+    QTest::newRow("clips that cover no frame") << 0 << 3 << QStringLiteral("0 graphic, 3 of no length");
+}
+
+// The clips a format left out of the script are shown beside the clip count.
+void TestOutputWindow::leftOutShown()
+{
+    QFETCH(int, graphic);
+    QFETCH(int, empty);
+    QFETCH(QString, shown);
+    AppFixture f;
+    OutputWindowData data = sample();
+    data.graphicClipsLeftOut = graphic;
+    data.emptyClipsLeftOut = empty;
+    WindowSTL *w = f.app.MakeNewWindow(data);
+    const QLabel *caption = w->findChild<QLabel *>(QStringLiteral("StaticText8"));
+    const QLabel *value = w->findChild<QLabel *>(QStringLiteral("STLeftOut"));
+    QCOMPARE(caption != nullptr, !shown.isEmpty());
+    QCOMPARE(value ? value->text() : QString(), shown);
+    if (caption)
+        QCOMPARE(caption->text(), SprachModul::WSTL_Text8());
 }
 
 void TestOutputWindow::firstEditMarksModified()

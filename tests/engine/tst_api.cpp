@@ -128,6 +128,10 @@ private slots:
     void reportExitStatus_data();
     void reportExitStatus();
     void reportMerges();
+    void buildForcedOnly_data();
+    void buildForcedOnly();
+    void buildCountsEmptyClips_data();
+    void buildCountsEmptyClips();
 };
 
 void TestApi::selectStreams_data()
@@ -239,14 +243,14 @@ void TestApi::buildInEachFormat_data()
                          << "00:00:01:00\t,\t00:00:03:00\t,\tHello\n"
                             "00:00:04:00\t,\t00:00:06:00\t,\tTop line";
     QTest::newRow("srt") << "srt" << ""
-                         << "1\n00:00:01,000 --> 00:00:03,000\nHello\n\n"
-                            "2\n00:00:04,000 --> 00:00:06,000\n{\\an8}Top line\n\n";
+                         << "1\n00:00:00,999 --> 00:00:02,999\nHello\n\n"
+                            "2\n00:00:03,999 --> 00:00:05,999\n{\\an8}Top line\n\n";
     QTest::newRow("vtt") << "vtt" << ""
-                         << "WEBVTT\n\n00:00:01.000 --> 00:00:03.000\nHello\n"
-                            "\n00:00:04.000 --> 00:00:06.000 line:0\nTop line\n";
+                         << "WEBVTT\n\n00:00:00.999 --> 00:00:02.999\nHello\n"
+                            "\n00:00:03.999 --> 00:00:05.999 line:0\nTop line\n";
     QTest::newRow("ass") << "ass" << "Dialogue:"
-                         << "Dialogue: 0,0:00:01.00,0:00:03.00,Arial,,0,0,0,,Hello\n"
-                            "Dialogue: 0,0:00:04.00,0:00:06.00,Arial,,0,0,0,,{\\an8}Top line";
+                         << "Dialogue: 0,0:00:00.99,0:00:02.99,Arial,,0,0,0,,Hello\n"
+                            "Dialogue: 0,0:00:03.99,0:00:05.99,Arial,,0,0,0,,{\\an8}Top line";
 }
 
 void TestApi::buildInEachFormat()
@@ -528,7 +532,10 @@ void TestApi::exportInEachFormat()
     const SaveResult result = exportScript(built, dir.path(), questions);
     QCOMPARE(int(result.status), int(SaveStatus::Written));
     QCOMPARE(result.path, dir.filePath(QStringLiteral("SummerTrip-TrkMain-Str1.") + f->extension()));
-    QCOMPARE(readFile(result.path), scriptFileBytes(*f, built.text));
+    // A text format's file is its text in the file form; a byte format's is its bytes.
+    const QByteArray expected = f->writesBytes() ? built.bytes : scriptFileBytes(*f, built.text);
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(readFile(result.path), expected);
 }
 
 void TestApi::reportExitStatus_data()
@@ -580,7 +587,103 @@ void TestApi::reportMerges()
                                                {SaveStatus::Skipped, QStringLiteral("c.srt"), QString(), QString(), 0}}));
     QCOMPARE(first.failedLoads, second.failedLoads);
     QCOMPARE(first.graphicClipsLeftOut, 4);
+    QCOMPARE(first.emptyClipsLeftOut, 0);
+    built.emptyClipsLeftOut = 3;
+    first.add(built, {SaveStatus::Written, QStringLiteral("d.srt"), QString(), QString()});
+    QCOMPARE(first.emptyClipsLeftOut, 3);
     QCOMPARE(first.exitStatus(), 1);
+}
+
+void TestApi::buildForcedOnly_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("only");
+    QTest::addColumn<QString>("prefix"); // the lines compared start with it
+    QTest::addColumn<QString>("lines");
+    // Clips: A (Arial, forced), B (Helvetica), C (Helvetica, forced), D (Arial, forced).
+    QTest::newRow("stl, every clip") << "stl" << false << "$FontName"
+                                     << "$FontName\t=\tArial\n$FontName\t=\tHelvetica\n$FontName\t=\tArial";
+    // The changes are those from the clip written before: C's font is written, as A was Arial.
+    QTest::newRow("stl, forced only: changes from the clip written before") << "stl" << true << "$FontName"
+        << "$FontName\t=\tArial\n$FontName\t=\tHelvetica\n$FontName\t=\tArial";
+    QTest::newRow("stl, forced only: clip lines") << "stl" << true << "00:" << "00:00:01:00\t,\t00:00:03:00\t,\tA\n"
+                                                                             "00:00:05:00\t,\t00:00:07:00\t,\tC\n"
+                                                                             "00:00:07:00\t,\t00:00:09:00\t,\tD";
+    QTest::newRow("stl, forced only: no FALSE from the clip left out") << "stl" << true << "$ForceDisplay"
+                                                                             << "$ForceDisplay\t=\tTRUE\n$ForceDisplay\t=\tTRUE";
+    QTest::newRow("srt, forced only") << "srt" << true << "" << "1\n00:00:00,999 --> 00:00:02,999\nA\n\n"
+                                                                "2\n00:00:04,999 --> 00:00:06,999\nC\n\n"
+                                                                "3\n00:00:06,999 --> 00:00:08,999\nD\n\n";
+}
+
+// Forced only: the build takes the stream's forced clips alone, named as the stream.
+void TestApi::buildForcedOnly()
+{
+    QFETCH(QString, format);
+    QFETCH(bool, only);
+    QFETCH(QString, prefix);
+    QFETCH(QString, lines);
+    ClipModel m;
+    m.myDiscName = QStringLiteral("Summer Trip");
+    const struct {
+        const char *text, *font, *forced;
+    } clips[] = {{"A", "Arial", "1"}, {"B", "Helvetica", "0"}, {"C", "Helvetica", "1"}, {"D", "Arial", "2"}};
+    for (int k = 0; k < 4; ++k) {
+        ClipValues c;
+        c.track = QStringLiteral("Main");
+        c.text = QLatin1String(clips[k].text);
+        c.font = QLatin1String(clips[k].font);
+        c.forced = QLatin1String(clips[k].forced);
+        c.startTicks = (1 + 2 * k) * 27000000LL;
+        c.tcIn = QStringLiteral("00:00:0%1:00").arg(1 + 2 * k);
+        c.tcOut = QStringLiteral("00:00:0%1:00").arg(3 + 2 * k);
+        appendClip(m, c);
+    }
+    const StreamIndex index(m);
+    BuildOptions options = fixedOptions(formatById(format));
+    options.forcedOnly = only;
+    const BuiltScript built = buildStream(m, index, {QStringLiteral("Main"), QStringLiteral("1 (English)")}, options);
+    QStringList found;
+    for (const QString &line : built.text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
+        if (line.startsWith(prefix))
+            found << line;
+    if (prefix.isEmpty())
+        QCOMPARE(built.text, lines);
+    else
+        QCOMPARE(found.join(u'\n'), lines);
+    QCOMPARE(built.clips, only ? 3 : 4);
+    QCOMPARE(built.exportFileName(), QStringLiteral("SummerTrip-TrkMain-Str1.") + format);
+}
+
+void TestApi::buildCountsEmptyClips_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("leftOut");
+    QTest::newRow("stl writes every clip") << "stl" << 0;
+    for (const char *f : {"srt", "vtt", "ass"})
+        QTest::newRow(f) << f << 2;
+}
+
+// Clips of zero or negative length are left out of the text formats and counted.
+void TestApi::buildCountsEmptyClips()
+{
+    QFETCH(QString, format);
+    QFETCH(int, leftOut);
+    ClipModel m = modelOf({QStringLiteral("Main/1/English")});
+    ClipValues zero;
+    zero.durationTicks = 0;
+    appendClip(m, zero);
+    ClipValues negative;
+    negative.durationTicks = -27000000;
+    appendClip(m, negative);
+    const StreamIndex index(m);
+    const BuiltScript built = buildStream(m, index, {QStringLiteral("Main"), QStringLiteral("1 (English)")},
+                                          fixedOptions(formatById(format)));
+    QCOMPARE(built.emptyClipsLeftOut, leftOut);
+    QCOMPARE(built.graphicClipsLeftOut, 0);
+    CommandReport report;
+    report.add(built, {SaveStatus::Written, QStringLiteral("x"), QString(), QString()});
+    QCOMPARE(report.emptyClipsLeftOut, leftOut);
 }
 
 QTEST_GUILESS_MAIN(TestApi)

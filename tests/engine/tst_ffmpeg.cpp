@@ -1,8 +1,9 @@
 // FFmpeg reads what Quendrix writes: every stream of the example disc and of a description with
 // every frame rate, saved as SubRip, WebVTT, ASS and STL, read back by Debian's ffmpeg. The text
-// formats give one cue per text clip at the clip's exact time (within 1 ms, 10 ms for ASS, whose
-// times are centiseconds); STL gives one event per clip line at its time codes, read the way
-// FFmpeg reads them (frames taken as hundredths of a second).
+// formats give one cue per text clip that covers a frame, starting and ending less than one unit
+// (1 ms, 10 ms for ASS, whose times are centiseconds) before the first frame at or after the
+// clip's start and end; STL gives one event per clip line at its time codes, read the way FFmpeg
+// reads them (frames taken as hundredths of a second).
 
 #include "engine.h"
 #include "fixturebuilder.h"
@@ -10,6 +11,7 @@
 #include "formats/outputformat.h"
 #include "output/scriptfile.h"
 #include "recordinghost.h"
+#include "model/values.h"
 #include "stl/stlbuilder.h"
 
 #include <QtTest>
@@ -88,8 +90,13 @@ QList<Event> expectedEvents(const ClipModel &m, const QList<int> &clips, const Q
             if (hasTextLine(m, i))
                 events.append(e);
         } else if (hasTextLine(m, i) && !cueLines(m.DVDClipTextPlain[i]).isEmpty()) {
+            // The times of the frames the clip starts and ends on.
+            const double frame = double(ticksPerFrame(m.DVDFps[i]));
             const double start = double(qMax<qint64>(m.DVDStartTicks[i], 0));
-            events.append({start / 27000.0, (start + double(m.DVDDurationTicks[i])) / 27000.0});
+            const double startFrame = std::ceil(start / frame);
+            const double endFrame = std::ceil((start + double(m.DVDDurationTicks[i])) / frame);
+            if (endFrame > startFrame)
+                events.append({startFrame * frame / 27000.0, endFrame * frame / 27000.0});
         }
     }
     std::sort(events.begin(), events.end());
@@ -179,16 +186,19 @@ void TestFfmpeg::readsEveryStream_data()
 {
     QTest::addColumn<QByteArray>("description");
     QTest::addColumn<QString>("format");
-    QTest::addColumn<double>("tolerance"); // milliseconds
+    QTest::addColumn<double>("unit"); // milliseconds of the format's times; 0: times as read
 
     QFile example(QStringLiteral(QUENDRIX_EXAMPLES "/summer-trip.dspDisc"));
     QVERIFY(example.open(QIODevice::ReadOnly));
     const QByteArray summerTrip = example.readAll();
     const QByteArray frameRates = fixture::writeDescription(everyFrameRate());
     for (const OutputFormat *f : outputFormats()) {
-        const double tolerance = f->id() == u"ass" ? 10.0 : f->id() == u"stl" ? 0.0 : 1.0;
-        QTest::addRow("example disc, %s", qPrintable(f->id())) << summerTrip << f->id() << tolerance;
-        QTest::addRow("every frame rate, %s", qPrintable(f->id())) << frameRates << f->id() << tolerance;
+        // FFmpeg reads neither TTML nor EBU STL; ttconv does (tst_broadcast).
+        if (f->id() == u"ttml" || f->id() == u"ebu-stl")
+            continue;
+        const double unit = f->id() == u"ass" ? 10.0 : f->id() == u"stl" ? 0.0 : 1.0;
+        QTest::addRow("example disc, %s", qPrintable(f->id())) << summerTrip << f->id() << unit;
+        QTest::addRow("every frame rate, %s", qPrintable(f->id())) << frameRates << f->id() << unit;
     }
 }
 
@@ -196,7 +206,14 @@ void TestFfmpeg::readsEveryStream()
 {
     QFETCH(QByteArray, description);
     QFETCH(QString, format);
-    QFETCH(double, tolerance);
+    QFETCH(double, unit);
+    // A time read is right when it is the frame's time (STL), or less than one unit before it
+    // (the start of the timeline itself is written as 0).
+    const auto near = [unit](double got, double frameTime) {
+        if (unit == 0 || frameTime == 0)
+            return std::fabs(got - frameTime) < 1e-6;
+        return got < frameTime && got > frameTime - unit - 1e-6;
+    };
 
     RecordingHost host;
     Engine engine(host, host, &host);
@@ -226,8 +243,8 @@ void TestFfmpeg::readsEveryStream()
             for (qsizetype k = 0; k < expected.size(); ++k) {
                 const Event &got = read.events[k];
                 const Event &want = expected[k];
-                QVERIFY2(std::fabs(got.start - want.start) <= tolerance && std::fabs(got.end - want.end) <= tolerance,
-                         qPrintable(QStringLiteral("%1, event %2: read %3 to %4 ms, exact %5 to %6 ms")
+                QVERIFY2(near(got.start, want.start) && near(got.end, want.end),
+                         qPrintable(QStringLiteral("%1, event %2: read %3 to %4 ms, frames at %5 to %6 ms")
                                         .arg(where)
                                         .arg(k + 1)
                                         .arg(got.start, 0, 'f', 3)

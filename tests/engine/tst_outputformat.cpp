@@ -126,12 +126,16 @@ void TestOutputFormat::registry_data()
     QTest::addColumn<int>("lineEnds");
     QTest::addColumn<bool>("carriesGraphics");
     QTest::addColumn<int>("position"); // in the list front ends offer
+    QTest::addColumn<bool>("writesBytes");
 
-    QTest::newRow("stl") << "stl" << "stl" << true << int(LineEnds::Kept) << true << 0;
-    QTest::newRow("upper case finds the same") << "STL" << "stl" << true << int(LineEnds::Kept) << true << 0;
-    QTest::newRow("srt") << "srt" << "srt" << false << int(LineEnds::CrLf) << false << 1;
-    QTest::newRow("vtt") << "vtt" << "vtt" << false << int(LineEnds::Lf) << false << 2;
-    QTest::newRow("ass") << "ass" << "ass" << true << int(LineEnds::CrLf) << false << 3;
+    QTest::newRow("stl") << "stl" << "stl" << true << int(LineEnds::Kept) << true << 0 << false;
+    QTest::newRow("upper case finds the same") << "STL" << "stl" << true << int(LineEnds::Kept) << true << 0 << false;
+    QTest::newRow("srt") << "srt" << "srt" << false << int(LineEnds::CrLf) << false << 1 << false;
+    QTest::newRow("vtt") << "vtt" << "vtt" << false << int(LineEnds::Lf) << false << 2 << false;
+    QTest::newRow("ass") << "ass" << "ass" << true << int(LineEnds::CrLf) << false << 3 << false;
+    QTest::newRow("ttml") << "ttml" << "ttml" << false << int(LineEnds::Lf) << false << 4 << false;
+    // EBU STL shares the extension of Spruce STL and writes its file as bytes.
+    QTest::newRow("ebu-stl") << "ebu-stl" << "stl" << false << int(LineEnds::Kept) << false << 5 << true;
 }
 
 void TestOutputFormat::registry()
@@ -142,6 +146,7 @@ void TestOutputFormat::registry()
     QFETCH(int, lineEnds);
     QFETCH(bool, carriesGraphics);
     QFETCH(int, position);
+    QFETCH(bool, writesBytes);
 
     const OutputFormat *f = formatById(id);
     QVERIFY(f);
@@ -152,6 +157,7 @@ void TestOutputFormat::registry()
     QCOMPARE(f->carriesGraphics(), carriesGraphics);
     QVERIFY(!f->displayName().isEmpty());
     QCOMPARE(outputFormats().indexOf(f), position);
+    QCOMPARE(f->writesBytes(), writesBytes);
     // Ids are unique: the id leads back to the same format.
     QCOMPARE(formatById(f->id()), f);
 }

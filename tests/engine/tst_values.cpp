@@ -257,7 +257,7 @@ void TestValues::textTable()
 {
     int count = 0;
     const TextEntry *table = quendrix::textTable(&count);
-    QCOMPARE(count, 100);
+    QCOMPARE(count, 104);
     QCOMPARE(QString::fromLatin1(table[0].key), QStringLiteral("App.kDatei"));
     QCOMPARE(QString::fromLatin1(table[16].key), QStringLiteral("SprachModul.OpenButton"));
     // Without a translation every text is its English default, blanks included.
