@@ -6,6 +6,7 @@
 #include "i18n/translations.h"
 #include "options.h"
 #include "output/temporaryfiles.h"
+#include "platform/platform.h"
 #include "terminal.h"
 
 #include <QCoreApplication>
@@ -43,6 +44,8 @@ int run(const QStringList &arguments)
 
 int main(int argc, char *argv[])
 {
+    // Scripts reach standard output byte for byte, also on Windows.
+    platform::prepareStandardStreams();
     // Files on their way are removed when the run is interrupted; a closed pipe is noticed where
     // standard output is written, which then ends the process by SIGPIPE.
     temporaryFiles::removeOnInterrupt();

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Installs the Debian package of Quendrix on a fresh Debian system and uses it from there: a
-# minimal Debian 12 (bookworm) root made by debootstrap, into which `apt install` brings the
-# package and its dependencies from the Debian archive. Then the installed quendrix-cli lists
-# and exports the example description, the manual pages are found by man, and bash completes
-# the command line from the installed completion, with the tracks of the example.
+# Installs the Debian packages of Quendrix on a fresh Debian system and uses them from there: a
+# minimal Debian 12 (bookworm) root made by debootstrap, into which `apt install` brings first
+# quendrix-cli alone (which must not bring any of Qt's graphical libraries) and then quendrix,
+# with their dependencies from the Debian archive. The installed quendrix-cli lists and exports
+# the example description, the manual pages are found by man, and bash completes the command
+# line from the installed completion, with the tracks of the example.
 #
-#   scripts/check-install.sh [--mirror URL] [--keep] [PACKAGE.deb]
+#   scripts/check-install.sh [--mirror URL] [--keep] [PACKAGE.deb...]
 #
-#   PACKAGE.deb   the package to install (default: build/package/quendrix_*.deb, written by
-#                 scripts/package.sh)
+#   PACKAGE.deb   the packages to install (default: build/package/quendrix-cli_*.deb and
+#                 quendrix_*.deb, written by scripts/package.sh)
 #   --mirror URL  the Debian archive to install from (default: http://deb.debian.org/debian)
 #   --keep        keeps the installed root (its folder is printed) instead of removing it
 #
@@ -20,23 +21,31 @@ cd "$(dirname "$0")/.."
 
 mirror=http://deb.debian.org/debian
 keep=0
-deb=""
+debs=()
 while [ $# -gt 0 ]; do
     case $1 in
         --mirror) mirror=${2:?--mirror needs an address}; shift ;;
         --keep) keep=1 ;;
-        -*) echo "usage: scripts/check-install.sh [--mirror URL] [--keep] [PACKAGE.deb]" >&2; exit 2 ;;
-        *) deb=$1 ;;
+        -*) echo "usage: scripts/check-install.sh [--mirror URL] [--keep] [PACKAGE.deb...]" >&2; exit 2 ;;
+        *) debs+=("$1") ;;
     esac
     shift
 done
-if [ -z "$deb" ]; then
-    for found in build/package/quendrix_*.deb; do
-        [ -e "$found" ] && deb=$found
+if [ ${#debs[@]} -eq 0 ]; then
+    for found in build/package/quendrix-cli_*.deb build/package/quendrix_*.deb; do
+        [ -e "$found" ] && debs+=("$found")
     done
-    [ -n "$deb" ] || { echo "No package in build/package: run scripts/package.sh first." >&2; exit 2; }
 fi
-deb=$(realpath "$deb")
+cli=""
+desktop=""
+for deb in "${debs[@]}"; do
+    case $(dpkg-deb -f "$deb" Package) in
+        quendrix-cli) cli=$(realpath "$deb") ;;
+        quendrix) desktop=$(realpath "$deb") ;;
+    esac
+done
+[ -n "$cli" ] && [ -n "$desktop" ] ||
+    { echo "Both packages are needed (quendrix-cli and quendrix): run scripts/package.sh first." >&2; exit 2; }
 if [ "$(id -u)" -ne 0 ]; then
     echo "scripts/check-install.sh needs root (debootstrap, chroot, mount)." >&2
     exit 2
@@ -72,21 +81,29 @@ debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.debootstrap.log
 rm -f "$root.debootstrap.log"
 mount -t proc proc "$root/proc"
 mount --bind /dev/pts "$root/dev/pts"
-cp "$deb" examples/summer-trip.dspDisc "$root/root/"
-package=$(basename "$deb")
+cp "$cli" "$desktop" examples/summer-trip.dspDisc "$root/root/"
 
-echo "== apt install ./$package"
+echo "== apt install ./$(basename "$cli")"
 in_root "apt-get update -qq"
-in_root "apt-get install -y -q ./$package" >"$root/root/install.log" 2>&1 ||
+in_root "apt-get install -y -q ./$(basename "$cli")" >"$root/root/install.log" 2>&1 ||
+    { cat "$root/root/install.log" >&2; exit 1; }
+grep -E '^(Setting up quendrix|[0-9]+ upgraded)' "$root/root/install.log"
+# A server that wants the command-line tool gets Qt Core, not the graphical stack.
+in_root "! dpkg-query -W -f='\${db:Status-Abbrev}\${Package}\n' 'libqt6gui*' 'libqt6widgets*' 'libx11-*' 'libgl1*' \
+    2>/dev/null | grep '^ii'"
+in_root "du -sh /usr/lib /usr/share | tr '\\n' ' '; echo"
+in_root "quendrix-cli --version"
+in_root "quendrix-cli list summer-trip.dspDisc"
+
+echo "== apt install ./$(basename "$desktop")"
+in_root "apt-get install -y -q ./$(basename "$desktop")" >"$root/root/install.log" 2>&1 ||
     { cat "$root/root/install.log" >&2; exit 1; }
 grep -E '^(Setting up quendrix|Processing triggers|[0-9]+ upgraded)' "$root/root/install.log"
-in_root "dpkg-query -W -f='\${Package} \${Version} \${Status}\n' quendrix"
+in_root "dpkg-query -W -f='\${Package} \${Version} \${Status}\n' quendrix-cli quendrix"
 
 echo "== the installed programs"
 in_root "command -v quendrix-cli quendrix"
-in_root "quendrix-cli --version"
 in_root "quendrix --version"
-in_root "quendrix-cli list summer-trip.dspDisc"
 in_root "mkdir out && quendrix-cli export summer-trip.dspDisc --all --export-folder out"
 written=$(find "$root/root/out" -name '*.stl' | wc -l)
 echo "$written STL files written"
@@ -119,7 +136,7 @@ in_root "bash -c 'source /usr/share/bash-completion/bash_completion &&
     tee "$root/root/tracks.txt"
 grep -qx 'Main Feature' "$root/root/tracks.txt"
 
-echo "== apt purge quendrix"
-in_root "apt-get purge -y -q quendrix" | grep -E '^(Removing|Purging)'
+echo "== apt purge quendrix quendrix-cli"
+in_root "apt-get purge -y -q quendrix quendrix-cli" | grep -E '^(Removing|Purging)'
 in_root "test ! -e /usr/bin/quendrix-cli && test ! -e /usr/share/man/man1/quendrix-cli.1.gz"
-echo "Package installed, used and removed on a fresh Debian system: $package"
+echo "Packages installed, used and removed on a fresh Debian system: $(basename "$cli") $(basename "$desktop")"

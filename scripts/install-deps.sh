@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs what building and testing Quendrix needs, from Debian's packages and, for the tests'
-# WebVTT and IMSC readers, from npm (pinned in tests/webvtt/package-lock.json and
-# tests/readers/package-lock.json); with --package also what building and checking the Debian
-# package needs (scripts/package.sh).
+# Installs what building and testing Quendrix needs, from Debian's packages (clang and libc++ for
+# scripts/test-libcxx.sh, clang-tidy for scripts/tidy.sh) and, for the tests' WebVTT and IMSC
+# readers, from npm (pinned in tests/webvtt/package-lock.json and tests/readers/package-lock.json);
+# with --package also what building and checking the Debian packages needs (scripts/package.sh).
 set -euo pipefail
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
@@ -14,11 +14,13 @@ packages=(
     fonts-dejavu-core fontconfig
     bash-completion groff-base
     ffmpeg
+    clang libc++-dev libc++abi-dev clang-tidy
     python3 python3-jsonschema python3-ttconv
     nodejs
 )
 if [ "${1:-}" = "--package" ]; then
-    packages+=(dpkg-dev file lintian appstream desktop-file-utils man-db)
+    # devscripts: hardening-check
+    packages+=(dpkg-dev file lintian appstream desktop-file-utils man-db devscripts)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
-# Builds the Debian package of Quendrix, build/package/quendrix_VERSION_ARCH.deb: the desktop
-# app, quendrix-cli, their manual pages and bash completion, the desktop entry, the MIME types
-# of item descriptions, the icon and the AppStream metadata. Its dependencies are read off the
-# programs (dpkg-shlibdeps).
+# Builds the Debian packages of Quendrix with Debian's hardening flags (scripts/buildflags.sh):
+#   build/package/quendrix-cli_VERSION_ARCH.deb  quendrix-cli, its manual page and bash completion;
+#                                                it needs Qt Core only
+#   build/package/quendrix_VERSION_ARCH.deb      the desktop app, its manual page, the desktop entry,
+#                                                the MIME types of item descriptions, the icon and
+#                                                the AppStream metadata; it depends on quendrix-cli
+# Their dependencies are read off the programs (dpkg-shlibdeps).
 #
 #   scripts/package.sh [--install] [--check] [--build-dir DIR]
 #
-#   --install        installs the package with apt afterwards (as root or through sudo)
-#   --check          checks the package with scripts/check-package.sh
+#   --install        installs the packages with apt afterwards (as root or through sudo)
+#   --check          checks the packages with scripts/check-package.sh
 #   --build-dir DIR  packages the programs of an existing build instead of building them anew
-#                    in build/package (CI packages the build its tests ran on)
+#                    in build/package (CI packages the build its tests ran on, which
+#                    scripts/test.sh builds with the same flags)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,19 +33,23 @@ done
 ./scripts/install-deps.sh --package
 if [ -z "$build" ]; then
     build=build/package
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUENDRIX_TESTS=OFF
+    source scripts/buildflags.sh
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUENDRIX_TESTS=OFF "${hardening[@]}"
 fi
 cmake --build "$build" -j"$(nproc)"
-rm -f "$build"/quendrix_*.deb
+rm -f "$build"/quendrix_*.deb "$build"/quendrix-cli_*.deb
 (cd "$build" && cpack -G DEB)
-deb=$(ls "$build"/quendrix_*.deb)
-echo "Package: $deb"
+debs=()
+for deb in "$build"/quendrix-cli_*.deb "$build"/quendrix_*.deb; do
+    [ -e "$deb" ] && debs+=("$(realpath "$deb")")
+done
+printf 'Package: %s\n' "${debs[@]}"
 
 if [ "$check" -eq 1 ]; then
-    ./scripts/check-package.sh "$deb"
+    ./scripts/check-package.sh "${debs[@]}"
 fi
 if [ "$install" -eq 1 ]; then
     SUDO=""
     [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y "$(realpath "$deb")"
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y "${debs[@]}"
 fi

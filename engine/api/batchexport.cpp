@@ -145,12 +145,12 @@ void BatchExport::stop(const QString &reason)
     queue_.cancelQueued(stopReason_);
 }
 
-void BatchExport::deliver(QList<WriteQueue::Written> written)
+void BatchExport::deliver(const QList<WriteQueue::Written> &written)
 {
-    for (WriteQueue::Written &w : written) {
+    for (const WriteQueue::Written &w : written) {
         const qsizetype slot = slots_.take(w.ticket);
         if (w.result.status == FileStatus::Exists)
-            raced_.insert(slot, std::move(w.file));
+            raced_.insert(slot, w.file);
         else if (!w.result.ok())
             report_.results[slot] = {SaveStatus::Failed, w.path, SprachModul::msgErrorSichern(), w.result.error,
                                      w.result.errorCode};

@@ -75,7 +75,7 @@ private:
     };
 
     // Takes in the results of written files and hands on every result that is complete.
-    void deliver(QList<WriteQueue::Written> written);
+    void deliver(const QList<WriteQueue::Written> &written);
     // A file whose name was taken by another one just before it was placed: asked about now.
     void placeAgain(SaveResult &result, FileToWrite file);
     void record(const BuiltScript &script, const SaveResult &result, const QString &key = QString());

@@ -8,7 +8,7 @@ namespace quendrix {
 QString localizedText(const char *key, const char *englishDefault)
 {
     // Id-based lookup: qtTrId hands the id back when no installed translator knows it.
-    const QString translated = qtTrId(key);
+    QString translated = qtTrId(key);
     if (translated.isEmpty() || translated == QLatin1String(key))
         return QString::fromUtf8(englishDefault);
     return translated;

@@ -24,7 +24,7 @@ public:
 
     // Opens `path` and starts reading pieces of up to `pieceSize` bytes, at most `depth` of them
     // read and not yet handed out.
-    explicit ReadAhead(const QString &path, std::size_t pieceSize = 256 * 1024, int depth = 4);
+    explicit ReadAhead(const QString &path, std::size_t pieceSize = std::size_t(256) * 1024, int depth = 4);
     // Stops the thread, wherever it is in the file.
     ~ReadAhead();
     ReadAhead(const ReadAhead &) = delete;

@@ -4,10 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string_view>
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #endif
 
@@ -202,16 +203,17 @@ void decodeAttributeBlob(const char *attributesBase64, DecodedBlobs &into)
 
 QByteArray fromBase64(const char *text)
 {
-    // The value of each character in the alphabet, -1 for every other byte.
+    // The value of each character in the alphabet, kNotADigit for every other byte.
+    static constexpr quint8 kNotADigit = 0xFF;
     static constexpr auto kDigits = [] {
-        std::array<qint8, 256> digits{};
-        digits.fill(-1);
-        for (int i = 0; i < 26; ++i) {
-            digits[std::size_t('A' + i)] = qint8(i);
-            digits[std::size_t('a' + i)] = qint8(26 + i);
+        std::array<quint8, 256> digits{};
+        digits.fill(kNotADigit);
+        for (std::size_t i = 0; i < 26; ++i) {
+            digits['A' + i] = quint8(i);
+            digits['a' + i] = quint8(26 + i);
         }
-        for (int i = 0; i < 10; ++i)
-            digits[std::size_t('0' + i)] = qint8(52 + i);
+        for (std::size_t i = 0; i < 10; ++i)
+            digits['0' + i] = quint8(52 + i);
         digits[std::size_t('+')] = 62;
         digits[std::size_t('/')] = 63;
         return digits;
@@ -223,8 +225,8 @@ QByteArray fromBase64(const char *text)
     int count = 0;
     for (std::size_t i = 0; i < size; ++i) {
         const int digit = kDigits[quint8(text[i])];
-        if (digit < 0) {
-#if defined(__SSE2__)
+        if (digit == kNotADigit) {
+#if defined(__SSE2__) || defined(_M_X64)
             // Line ends and indentation come in runs: pass over bytes up to the blank, 16 at a time.
             std::size_t j = i + 1;
             const __m128i blank = _mm_set1_epi8(' ');
@@ -232,7 +234,7 @@ QByteArray fromBase64(const char *text)
                 const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + j));
                 const int low = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, blank), blank));
                 if (low != 0xFFFF) {
-                    j += std::size_t(__builtin_ctz(unsigned(~low & 0xFFFF)));
+                    j += std::size_t(std::countr_zero(unsigned(~low & 0xFFFF)));
                     break;
                 }
                 j += 16;
@@ -245,7 +247,7 @@ QByteArray fromBase64(const char *text)
         if (count == 0 && i + 4 <= size) {
             const int b = kDigits[quint8(text[i + 1])], c = kDigits[quint8(text[i + 2])],
                       d = kDigits[quint8(text[i + 3])];
-            if ((b | c | d) >= 0) {
+            if ((b | c | d) < 64) { // digits are below 64, kNotADigit is not
                 const quint32 group = quint32(digit) << 18 | quint32(b) << 12 | quint32(c) << 6 | quint32(d);
                 *out++ = char(group >> 16);
                 *out++ = char(group >> 8);

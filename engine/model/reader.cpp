@@ -22,7 +22,6 @@
 #include <cstring>
 #include <functional>
 #include <future>
-#include <sstream>
 #include <vector>
 
 namespace quendrix {
@@ -69,6 +68,12 @@ qint64 lineOfOffset(const QString &path, qint64 offset)
     }
     return line;
 }
+
+// Collects what pugixml writes of a document, as UTF-8.
+struct TextWriter : pugi::xml_writer {
+    QByteArray text;
+    void write(const void *data, size_t size) override { text.append(static_cast<const char *>(data), qsizetype(size)); }
+};
 
 // Why the file at `path` cannot be read, in the system's words.
 QString readFailure(const QString &path)
@@ -384,9 +389,9 @@ void Engine::showOpened(const QString &path, const QString &fileName, const pugi
         // A tab per level on every line makes the text grow with the square of the depth; a
         // document nested deeper than any description is shown one element a line, unindented.
         constexpr int kIndentedLevels = 64;
-        std::ostringstream out;
+        TextWriter out;
         doc->save(out, nestedDeeperThan(*doc, kIndentedLevels) ? "" : "\t", pugi::format_default);
-        m_.myXMLDocAsString = QString::fromStdString(out.str());
+        m_.myXMLDocAsString = QString::fromUtf8(out.text);
         constexpr qsizetype kShown = 4000000;
         if (m_.myXMLDocAsString.size() <= kShown) {
             listener_.documentText(m_.myXMLDocAsString);

@@ -35,7 +35,7 @@ bool Engine::loadStreaming(const QByteArray *buffer, const QString &source, cons
     };
 
     // Small enough to stay in the processor's caches while it is read.
-    constexpr qint64 kChunk = 256 * 1024;
+    constexpr qint64 kChunk = qint64(256) * 1024;
     bool read = true;
     if (buffer) {
         const qint64 total = buffer->size();

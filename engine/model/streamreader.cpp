@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -15,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #endif
 
@@ -92,14 +93,14 @@ inline unsigned char byte(const char *p)
 // The first byte in [p, end) equal to one of a, b, c, d; `end` if none.
 inline const char *findAny(const char *p, const char *end, char a, char b, char c, char d)
 {
-#if defined(__SSE2__)
+#if defined(__SSE2__) || defined(_M_X64)
     const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b), vc = _mm_set1_epi8(c), vd = _mm_set1_epi8(d);
     while (end - p >= 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
         const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)),
                                          _mm_or_si128(_mm_cmpeq_epi8(v, vc), _mm_cmpeq_epi8(v, vd)));
         if (const int mask = _mm_movemask_epi8(hit))
-            return p + __builtin_ctz(unsigned(mask));
+            return p + std::countr_zero(unsigned(mask));
         p += 16;
     }
 #endif
@@ -112,12 +113,12 @@ inline const char *findAny(const char *p, const char *end, char a, char b, char 
 // The first byte in [p, end) that is "<" or a NUL byte; `end` if none.
 inline const char *findTagOrNul(const char *p, const char *end)
 {
-#if defined(__SSE2__)
+#if defined(__SSE2__) || defined(_M_X64)
     const __m128i lt = _mm_set1_epi8('<'), zero = _mm_setzero_si128();
     while (end - p >= 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
         if (const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, zero))))
-            return p + __builtin_ctz(unsigned(mask));
+            return p + std::countr_zero(unsigned(mask));
         p += 16;
     }
 #endif
@@ -234,7 +235,7 @@ struct StreamReader::State {
     {
         std::uint32_t s = p.valueSlots[std::size_t(role)] & f.valid;
         while (s) {
-            const int slot = __builtin_ctz(s);
+            const int slot = std::countr_zero(s);
             s &= s - 1;
             c.values[std::size_t(slot)] = f.kept[std::size_t(slot)];
             c.valid |= bit(slot);
@@ -295,7 +296,7 @@ struct StreamReader::State {
     {
         int limit = std::numeric_limits<int>::max();
         while (open) {
-            const int role = __builtin_ctz(open);
+            const int role = std::countr_zero(open);
             open &= open - 1;
             limit = std::min(limit, p.lastTop[std::size_t(role)]);
         }
@@ -314,12 +315,12 @@ struct StreamReader::State {
     }
 
     // Completes the roles of `parent` whose values all lie before its child `index`.
-    __attribute__((noinline)) void completeBefore(Frame &parent, int index)
+    Q_NEVER_INLINE void completeBefore(Frame &parent, int index)
     {
         std::uint32_t open = parent.roles & kValueRoles & ~parent.done;
         bool completed = false;
         while (open) {
-            const int role = __builtin_ctz(open);
+            const int role = std::countr_zero(open);
             open &= open - 1;
             if (index > p.lastTop[std::size_t(role)]) {
                 complete(depth - 1, role);
@@ -446,7 +447,7 @@ struct StreamReader::State {
         f.quietUntil = quietLimit(f.roles & kValueRoles);
         std::uint32_t own = f.roles & kValueRoles;
         while (own) {
-            const int role = __builtin_ctz(own);
+            const int role = std::countr_zero(own);
             own &= own - 1;
             if (f.links == kMaxLinks)
                 return fail();
@@ -502,7 +503,7 @@ struct StreamReader::State {
         }
         std::uint32_t open = f.roles & kValueRoles & ~f.done;
         while (open) {
-            const int role = __builtin_ctz(open);
+            const int role = std::countr_zero(open);
             open &= open - 1;
             complete(d, role);
         }

@@ -1,10 +1,112 @@
 #include "values.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
+#include <limits>
+#include <locale>
+#include <sstream>
 #include <string>
 
 namespace quendrix {
+
+namespace {
+
+// The whole of `text` as an unsigned integer; false when it is not one or is too large.
+template <typename Int>
+bool wholeNumber(std::string_view text, Int &value)
+{
+    const char *end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+// Whether `text` is made of what a decimal number is written with and starts as one does: no
+// blanks, "+" sign, hexadecimal digits, "inf" or "nan", which conversions differ on.
+bool decimalCharacters(std::string_view text)
+{
+    const std::string_view number = text.substr(!text.empty() && text.front() == '-');
+    return !number.empty() && number.find_first_not_of("0123456789.eE+-") == std::string_view::npos
+        && (number.front() == '.' || (number.front() >= '0' && number.front() <= '9'));
+}
+
+} // namespace
+
+double decimalValuePortable(std::string_view text)
+{
+    if (!decimalCharacters(text))
+        return 0.0;
+    std::string_view rest = text;
+    const bool negative = !rest.empty() && rest.front() == '-';
+    if (negative)
+        rest.remove_prefix(1);
+    const std::size_t e = rest.find_first_of("eE");
+    const std::string_view mantissa = rest.substr(0, e);
+    bool exact = true;
+    long long exponent = 0;
+    if (e != std::string_view::npos) {
+        std::string_view power = rest.substr(e + 1);
+        const bool down = !power.empty() && power.front() == '-';
+        if (!power.empty() && (power.front() == '-' || power.front() == '+'))
+            power.remove_prefix(1);
+        int magnitude = 0;
+        exact = wholeNumber(power, magnitude);
+        exponent = down ? -magnitude : magnitude;
+    }
+    // Exact by arithmetic where the digits and the power of ten are both exact in a double: one
+    // multiplication or division then rounds as a correct conversion does.
+    const std::size_t point = mantissa.find('.');
+    std::string digits(mantissa.substr(0, point));
+    if (point != std::string_view::npos) {
+        digits += mantissa.substr(point + 1);
+        exponent -= static_cast<long long>(mantissa.size() - point - 1);
+    }
+    const bool anyDigit = !digits.empty();
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+    std::uint64_t significand = 0;
+    if (exact && anyDigit && (digits.empty() || wholeNumber(std::string_view(digits), significand))) {
+        constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        if (significand == 0)
+            return negative ? -0.0 : 0.0;
+        if (digits.size() <= 15 && exponent >= -22 && exponent <= 22) {
+            const double v = exponent >= 0 ? double(significand) * kPowers[exponent]
+                                           : double(significand) / kPowers[-exponent];
+            return negative ? -v : v;
+        }
+    }
+    // Everything else through the stream library, in the classic locale whatever the program's is.
+    std::istringstream in{std::string(text)};
+    in.imbue(std::locale::classic());
+    double v = 0.0;
+    in >> v;
+    if (!in.fail())
+        return in.peek() == std::char_traits<char>::eof() ? v : 0.0;
+    // Out of range: the libraries give the largest finite value or infinity for a value too large,
+    // and a value too small stays near zero.
+    if (std::abs(v) >= std::numeric_limits<double>::max())
+        return v < 0 ? -HUGE_VAL : HUGE_VAL;
+    return v;
+}
+
+double decimalValue(std::string_view text)
+{
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+    if (!decimalCharacters(text))
+        return 0.0;
+    double v = 0.0;
+    const char *end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, v);
+    if (ec == std::errc() && ptr == end)
+        return v;
+    if (ec != std::errc::result_out_of_range)
+        return 0.0;
+    // Out of range: too large (infinity) or too small (zero or a subnormal value), which the
+    // portable form tells apart.
+#endif
+    return decimalValuePortable(text);
+}
 
 namespace {
 
@@ -50,11 +152,7 @@ double parseLeading(const Char *p, const Char *end)
     }
     if (s[0] == '+')
         s.erase(0, 1);
-    double v = 0.0;
-    const auto res = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (res.ec == std::errc::result_out_of_range)
-        return s[0] == '-' ? -HUGE_VAL : HUGE_VAL;
-    return res.ec == std::errc() ? v : 0.0;
+    return decimalValue(s);
 }
 
 constexpr Resolution kResolutions[] = {

@@ -3,11 +3,21 @@
 #include <QString>
 #include <QStringView>
 
+#include <string_view>
+
 namespace quendrix {
 
 // The longest decimal number at the start of `text` ("12.5abc" → 12.5); 0 when there is none.
 double leadingNumber(QStringView text);
 double leadingNumber(const char *text);
+
+// The value of a whole decimal number, [-]digits[.digits][e[+|-]digits] (at least one digit before
+// the exponent), in any locale: correctly rounded, ±HUGE_VAL beyond the range of a double, and 0
+// for any other text. Uses std::from_chars where the C++ library converts floating point with it.
+double decimalValue(std::string_view text);
+// The same without std::from_chars for floating point (the macOS C++ library has none): integers
+// and short decimals exactly by arithmetic, other numbers by the stream library's classic locale.
+double decimalValuePortable(std::string_view text);
 
 // Ticks of the 27 MHz clock in one frame at `fps` (25, 30, 50 or 60).
 qint64 ticksPerFrame(int fps);

@@ -305,7 +305,7 @@ QString temporaryPrefix(const QString &name)
 
 FileResult writeFile(const FileToWrite &target)
 {
-    const FileResult result =
+    FileResult result =
         target.placement == Placement::UserPath ? writeUserPath(target) : writeInFolder(target);
     if (result.ok() && target.typeCode && target.creatorCode)
         platform::setTypeAndCreator(target.path, target.typeCode, target.creatorCode);

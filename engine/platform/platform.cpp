@@ -10,7 +10,11 @@
 #include <pwd.h>
 #include <unistd.h>
 #elif defined(Q_OS_WIN)
+#include <fcntl.h>
 #include <io.h>
+#include <windows.h>
+
+#include <cstdio>
 #endif
 
 namespace quendrix::platform {
@@ -68,6 +72,16 @@ QString flushToDisk(int handle)
     return QString();
 #endif
     return qt_error_string(errno);
+}
+
+void prepareStandardStreams()
+{
+#if defined(Q_OS_WIN)
+    ::_setmode(::_fileno(stdin), _O_BINARY);
+    ::_setmode(::_fileno(stdout), _O_BINARY);
+    ::SetConsoleOutputCP(CP_UTF8);
+    ::SetConsoleCP(CP_UTF8);
+#endif
 }
 
 QString flushFolder(const QString &path)

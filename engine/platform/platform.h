@@ -16,6 +16,12 @@ bool setTypeAndCreator(const QString &path, const char type[4], const char creat
 // system's caches. Returns the system's description of a failure, or an empty text.
 QString flushToDisk(int handle);
 
+// Readies the standard streams of a command-line program before it reads or writes them: on
+// Windows, standard input and output in binary mode (a script's line ends reach a file or pipe as
+// the format writes them, not CR as CR CR LF) and the console's code pages UTF-8 (names and
+// messages show as written); elsewhere there is nothing to do.
+void prepareStandardStreams();
+
 // Waits until the names in the folder `path` (files made, renamed or removed there) are on the disk
 // itself, so that files renamed into place survive a crash. Nothing to do where the system keeps
 // no such order; returns the system's description of a failure, or an empty text.

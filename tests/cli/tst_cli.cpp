@@ -347,7 +347,9 @@ void TestCli::exportFailures()
     // The limit is inherited by the tool, and so is the ignored signal.
     Run r;
     {
-        const quendrix::test::FileSizeLimit limit(full ? 16 : RLIM_INFINITY);
+        if (full && !quendrix::test::FileSizeLimit::available)
+            QSKIP("This system has no file size limits to stand in for a full disk.");
+        const quendrix::test::FileSizeLimit limit(full ? 16 : quendrix::test::FileSizeLimit::kNone);
         QVERIFY(limit.active());
         r = cli({QStringLiteral("export"), description, QStringLiteral("--all"), QStringLiteral("--export-folder"),
                  exportFolder, QStringLiteral("--if-exists"), QStringLiteral("replace")});

@@ -8,8 +8,10 @@
 
 #include <QtTest>
 
+#if defined(Q_OS_UNIX)
 #include <sys/resource.h>
 #include <sys/stat.h>
+#endif
 
 #include <thread>
 
@@ -67,12 +69,16 @@ QByteArray dictionaryEndingAt(QByteArray xml, qsizetype at)
     return xml;
 }
 
-// The peak resident memory of this process so far, in bytes.
+// The peak resident memory of this process so far, in bytes; -1 where it is not measured here.
 qint64 peakMemory()
 {
+#if defined(Q_OS_UNIX)
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return qint64(usage.ru_maxrss) * 1024;
+#else
+    return -1;
+#endif
 }
 
 } // namespace
@@ -405,6 +411,9 @@ void TestBadInput::pipesAreReadAsTheyCome()
 {
     // A FIFO, as a shell's process substitution gives one: it is read to its end, in small
     // pieces from another thread, and loads as the same bytes from a file do.
+#if !defined(Q_OS_UNIX)
+    QSKIP("Named pipes are made with POSIX calls.");
+#else
     QFETCH(QByteArray, bytes);
     QFETCH(int, status);
     QTemporaryDir dir;
@@ -427,6 +436,7 @@ void TestBadInput::pipesAreReadAsTheyCome()
     QCOMPARE(test::clipRows(fromPipe.engine.model()), test::clipRows(fromMemory.engine.model()));
     // Nothing of the copy is left behind.
     QCOMPARE(QDir::temp().entryList({QStringLiteral(".quendrix-input-*")}, QDir::Files | QDir::Hidden), QStringList());
+#endif
 }
 
 void TestBadInput::aHugeFile()
@@ -461,6 +471,8 @@ void TestBadInput::aHugeFile()
     const qint64 used = peakMemory() - before;
     QVERIFY(r.ok());
     QCOMPARE(r.clips, 500 * tracks);
+    if (before < 0)
+        QSKIP("The peak memory of a process is not measured on this system.");
     qInfo("%lld MB file, %d clips: peak memory grew by %lld MB, %.2f times the file", size >> 20, r.clips,
           used >> 20, double(used) / double(size));
     QVERIFY(used < 4 * size);

@@ -278,6 +278,8 @@ void TestBatchExport::failedFilesInTheirPlace()
         scripts << script(QStringLiteral("T"), QString::number(k + 1), QByteArray(sizes[k], 'x'));
     Run batch;
     {
+        if (!FileSizeLimit::available)
+            QSKIP("This system has no file size limits to stand in for a full disk.");
         const FileSizeLimit limit(64);
         QVERIFY(limit.active());
         batch = exportAll(true, scripts, existing, {}, {}, QString());
@@ -535,7 +537,9 @@ void TestBatchExport::quietAnswersSameAsOneAtATime()
     QFETCH(QStringList, existing);
     QFETCH(QList<CollisionChoice>, answers);
     QFETCH(int, limit);
-    const FileSizeLimit sizeLimit(limit > 0 ? rlim_t(limit) : RLIM_INFINITY);
+    if (limit > 0 && !FileSizeLimit::available)
+        QSKIP("This system has no file size limits to stand in for a full disk.");
+    const FileSizeLimit sizeLimit(limit > 0 ? limit : FileSizeLimit::kNone);
     QVERIFY(sizeLimit.active());
     const Run single = exportAll(false, scripts, existing, answers, {}, QString(), writeFile, true);
     compareRuns(exportAll(true, scripts, existing, answers, {}, QString(), writeFile, true), single);

@@ -268,6 +268,8 @@ void TestExport::failedWritesKeepTheOldFile()
     s.host.collisionAnswer = CollisionChoice::Replace;
     CommandReport report;
     {
+        if (!FileSizeLimit::available)
+            QSKIP("This system has no file size limits to stand in for a full disk.");
         const FileSizeLimit limit(16);
         QVERIFY(limit.active());
         report = s.exportAll();
@@ -307,7 +309,9 @@ void TestExport::unwritableFolders()
         s.engine.setExportFolder(s.dir.filePath(folder));
     CommandReport report;
     {
-        const FileSizeLimit limit(full ? 16 : RLIM_INFINITY);
+        if (full && !FileSizeLimit::available)
+            QSKIP("This system has no file size limits to stand in for a full disk.");
+        const FileSizeLimit limit(full ? 16 : FileSizeLimit::kNone);
         QVERIFY(limit.active());
         report = s.exportAll();
     }

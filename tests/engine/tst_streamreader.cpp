@@ -21,6 +21,8 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+
 using namespace quendrix;
 using namespace quendrix::fixture;
 using quendrix::test::clipRows;
@@ -145,7 +147,7 @@ Description twoTracks()
     extras.streams = {Stream{QStringLiteral("1"), QStringLiteral("English"), {textClip("Bonus")}},
                       Stream{QStringLiteral("3"), QStringLiteral("French"), {}}};
     Track wide;
-    wide.name = QStringLiteral("\xc3\x9c" "ber die Reise");
+    wide.name = QStringLiteral("\u00DCber die Reise");
     wide.resolution = QStringLiteral("DVDResolution1920x1080at25i");
     wide.streams = {Stream{QStringLiteral("1"), QStringLiteral("Japanese"),
                            {textClip("\xe7\x81\xaf\xe5\x8f\xb0", 10), textClip("  spaced  ", 80)}}};
@@ -585,6 +587,8 @@ private slots:
     void fromAFile();
     void everyFixtureInAnyPieces_data();
     void everyFixtureInAnyPieces();
+    void fixtureTextsAreWholeCharacters_data();
+    void fixtureTextsAreWholeCharacters();
     void randomlyEditedDescriptions_data();
     void randomlyEditedDescriptions();
     void plainEditsReadByTheStream_data();
@@ -703,6 +707,26 @@ void TestStreamReader::everyFixtureInAnyPieces_data()
     QTest::addColumn<QByteArray>("xml");
     for (const Fixture &f : fixtures())
         QTest::newRow(qPrintable(f.name)) << f.xml;
+}
+
+void TestStreamReader::fixtureTextsAreWholeCharacters_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    for (const Fixture &f : fixtures())
+        QTest::newRow(qPrintable(f.name)) << f.xml;
+}
+
+void TestStreamReader::fixtureTextsAreWholeCharacters()
+{
+    // A letter's UTF-8 bytes taken one by one as characters ("\xc3\x9c" in a UTF-16 literal) give a
+    // letter of Latin-1 and a control character U+0080 to U+009F; no name or text holds one.
+    QFETCH(QByteArray, xml);
+    QVERIFY(!xml.isEmpty());
+    const QString text = QString::fromUtf8(xml);
+    const qsizetype at = std::find_if(text.cbegin(), text.cend(), [](QChar c) { return c >= u'\u0080' && c <= u'\u009F'; })
+        - text.cbegin();
+    // The text around the first such character, or nothing.
+    QCOMPARE(text.mid(std::max<qsizetype>(at - 20, 0), at < text.size() ? 40 : 0), QString());
 }
 
 void TestStreamReader::everyFixtureInAnyPieces()

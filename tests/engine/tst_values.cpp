@@ -6,6 +6,10 @@
 
 #include <QtTest>
 
+#include <cmath>
+#include <locale>
+#include <string_view>
+
 using namespace quendrix;
 
 class TestValues : public QObject {
@@ -15,6 +19,9 @@ private slots:
     void timeCodes();
     void leadingNumbers_data();
     void leadingNumbers();
+    void decimalValues_data();
+    void decimalValues();
+    void decimalValuesIgnoreTheLocale();
     void offsets_data();
     void offsets();
     void resolutions_data();
@@ -75,6 +82,83 @@ void TestValues::leadingNumbers()
     QFETCH(double, value);
     QCOMPARE(leadingNumber(text), value);
     QCOMPARE(leadingNumber(text.toUtf8().constData()), value);
+}
+
+namespace {
+
+// Every bit of a double, readably: 17 significant digits tell any two values apart.
+QString exactly(double v)
+{
+    return QString::number(v, 'g', 17);
+}
+
+} // namespace
+
+void TestValues::decimalValues_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<double>("value");
+    QTest::newRow("tick count") << QByteArray("98852400000") << 98852400000.0;
+    QTest::newRow("fraction of a tick") << QByteArray("1000.7") << 1000.7;
+    QTest::newRow("offset") << QByteArray("-0.0416666679084301") << -0.0416666679084301;
+    QTest::newRow("one tenth") << QByteArray("0.1") << 0.1;
+    QTest::newRow("leading point") << QByteArray(".5") << 0.5;
+    QTest::newRow("trailing point") << QByteArray("5.") << 5.0;
+    QTest::newRow("leading zeros") << QByteArray("000000000000000000012.5") << 12.5;
+    QTest::newRow("zero") << QByteArray("0.000") << 0.0;
+    QTest::newRow("exponent with sign") << QByteArray("25e+2") << 2500.0;
+    QTest::newRow("negative exponent") << QByteArray("125E-3") << 0.125;
+    // Beyond the exact arithmetic: more than 15 digits or a power of ten above 22.
+    QTest::newRow("2^53 + 1 rounds to even") << QByteArray("9007199254740993") << 9007199254740992.0;
+    QTest::newRow("many digits") << QByteArray("0.30000000000000004441") << 0.30000000000000004;
+    QTest::newRow("1e23") << QByteArray("1e23") << 1e23;
+    QTest::newRow("largest double") << QByteArray("1.7976931348623157e308") << 1.7976931348623157e308;
+    QTest::newRow("smallest normal") << QByteArray("2.2250738585072014e-308") << 2.2250738585072014e-308;
+    QTest::newRow("subnormal") << QByteArray("4.9406564584124654e-324") << 4.9406564584124654e-324;
+    QTest::newRow("too large") << QByteArray("1e400") << HUGE_VAL;
+    QTest::newRow("too large, negative") << QByteArray("-2e308") << -HUGE_VAL;
+    QTest::newRow("too small") << QByteArray("1e-400") << 0.0;
+    QTest::newRow("huge exponent") << QByteArray("1e99999999999999999999") << HUGE_VAL;
+    // Not a whole decimal number.
+    QTest::newRow("empty") << QByteArray() << 0.0;
+    QTest::newRow("point only") << QByteArray(".") << 0.0;
+    QTest::newRow("sign only") << QByteArray("-") << 0.0;
+    QTest::newRow("plus sign") << QByteArray("+1") << 0.0;
+    QTest::newRow("leading blank") << QByteArray(" 1") << 0.0;
+    QTest::newRow("trailing text") << QByteArray("1.5x") << 0.0;
+    QTest::newRow("two points") << QByteArray("1.2.3") << 0.0;
+    QTest::newRow("decimal comma") << QByteArray("1,5") << 0.0;
+    QTest::newRow("hexadecimal") << QByteArray("0x1p3") << 0.0;
+    QTest::newRow("infinity") << QByteArray("inf") << 0.0;
+    QTest::newRow("not a number") << QByteArray("nan") << 0.0;
+}
+
+void TestValues::decimalValues()
+{
+    // The conversion in use and the one for C++ libraries without std::from_chars for doubles.
+    QFETCH(QByteArray, text);
+    QFETCH(double, value);
+    const std::string_view view(text.constData(), std::size_t(text.size()));
+    QCOMPARE(exactly(decimalValue(view)), exactly(value));
+    QCOMPARE(exactly(decimalValuePortable(view)), exactly(value));
+}
+
+void TestValues::decimalValuesIgnoreTheLocale()
+{
+    // A program-wide locale that writes "1.234,5" must not change how descriptions are read.
+    struct German : std::numpunct<char> {
+        char do_decimal_point() const override { return ','; }
+        char do_thousands_sep() const override { return '.'; }
+        std::string do_grouping() const override { return "\3"; }
+    };
+    const std::locale before = std::locale::global(std::locale(std::locale::classic(), new German));
+    const double exact = decimalValuePortable("1.5");
+    const double streamed = decimalValuePortable("1.0000000000000000000005");
+    const double large = decimalValuePortable("1.5e300");
+    std::locale::global(before);
+    QCOMPARE(exactly(exact), exactly(1.5));
+    QCOMPARE(exactly(streamed), exactly(1.0));
+    QCOMPARE(exactly(large), exactly(1.5e300));
 }
 
 void TestValues::offsets_data()

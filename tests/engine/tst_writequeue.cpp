@@ -234,7 +234,9 @@ void TestWriteQueue::failuresInOrder()
     const QStringList before = entries(dir.path());
     QList<WriteQueue::Written> results;
     {
-        const FileSizeLimit sizeLimit(limit > 0 ? rlim_t(limit) : RLIM_INFINITY);
+        if (limit > 0 && !FileSizeLimit::available)
+            QSKIP("This system has no file size limits to stand in for a full disk.");
+        const FileSizeLimit sizeLimit(limit > 0 ? limit : FileSizeLimit::kNone);
         QVERIFY(sizeLimit.active());
         WriteQueue queue(writeFile, writers);
         for (int k = 0; k < sizes.size(); ++k) {

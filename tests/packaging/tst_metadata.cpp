@@ -1,6 +1,7 @@
 // The installed metadata agrees with itself: the AppStream file, the desktop entry, the MIME
 // types and the manual pages name the same file types, programs and version.
 
+#include "formats/outputformat.h"
 #include "manpage.h"
 
 #include <QtTest>
@@ -90,6 +91,25 @@ void TestMetadata::sameLists_data()
         << QStringList{QStringLiteral(QUENDRIX_VERSION)};
     QTest::newRow("AppStream categories are the desktop entry's")
         << elementTexts(metainfo, QStringLiteral("category")) << desktopList(QStringLiteral("Categories"));
+
+    // The texts that name the output formats name each of them, as the engine registers them.
+    QStringList formats, ids;
+    for (const quendrix::OutputFormat *f : quendrix::outputFormats()) {
+        formats.append(f->displayName() + QStringLiteral(" (.") + f->extension() + QLatin1Char(')'));
+        ids.append(f->id().toUpper());
+    }
+    formats.sort();
+    QStringList keywords = ids + QStringList{QStringLiteral("DVD"), QStringLiteral("subtitle"), QStringLiteral("DVD Studio Pro")};
+    keywords.sort();
+    QTest::newRow("AppStream lists every output format") << elementTexts(metainfo, QStringLiteral("li")) << formats;
+    QTest::newRow("the desktop entry's keywords name every output format")
+        << desktopList(QStringLiteral("Keywords")) << keywords;
+    const QString summary = elementTexts(metainfo, QStringLiteral("summary")).join(u'\n');
+    QStringList inSummary;
+    for (const QString &id : ids)
+        if (summary.contains(id))
+            inSummary.append(id);
+    QTest::newRow("AppStream's summaries name every output format") << inSummary << ids;
 }
 
 void TestMetadata::sameLists()

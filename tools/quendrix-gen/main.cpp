@@ -86,7 +86,7 @@ const QHash<QString, Texts> &textsByLanguage()
 
 const QStringList kTrackNames = {
     QStringLiteral("Main Feature"),         QStringLiteral("Making-of"),
-    QStringLiteral("Harbour & Lighthouse"), QStringLiteral("\xc3\x9c" "ber die Reise"),
+    QStringLiteral("Harbour & Lighthouse"), QStringLiteral("\u00DCber die Reise"),
     QStringLiteral("Trailer"),              QStringLiteral("Deleted Scenes"),
 };
 
